@@ -9,8 +9,8 @@
 
 namespace {
 
-// The speed slider runs 0 to 20 for the engine's rates -10 to +10.
-constexpr double kRateOffset = 10.0;
+// Applied in double precision and truncated toward zero.
+constexpr double kRateOffset = kSpeedSliderRateOffset;
 
 }  // namespace
 

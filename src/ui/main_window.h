@@ -1,6 +1,7 @@
 // The program's only window.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "ui/window_definition.h"
@@ -26,5 +27,9 @@ inline constexpr std::string_view kSampleParagraph =
 // The caption of 按钮_暂停 while the next press pauses, and while it resumes.
 inline constexpr std::string_view kPauseCaption = "暂停";
 inline constexpr std::string_view kResumeCaption = "恢复";
+
+// The speed slider runs 0 to 20 for the engine's rates -10 to +10: the rate
+// is the position less this.
+inline constexpr std::int32_t kSpeedSliderRateOffset = 10;
 
 extern const WindowDefinition kMainWindow;

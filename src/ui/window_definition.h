@@ -31,6 +31,9 @@ struct SliderRange {
   std::int32_t position;   // as designed; the range is set first
   std::int32_t line_step;  // arrow keys and the mouse wheel
   std::int32_t page_step;  // Page Up, Page Down, a click beside the thumb
+  // What a position stands for, position + value_offset: the value a
+  // screen reader announces.
+  std::int32_t value_offset;
 };
 
 struct ControlDefinition {

@@ -21,10 +21,12 @@ MainWindowWidget::MainWindowWidget(QSize outer_size, QSize controls_extent,
 bool MainWindowWidget::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   switch (event->type()) {
+    case QEvent::WindowStateChange:
+      RefuseMaximized();
+      [[fallthrough]];
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::WindowStateChange:
       // A window manager adds its frame after the window is mapped, and
       // says how big only then.
       FitToFrame();
@@ -35,6 +37,15 @@ bool MainWindowWidget::event(QEvent* event) {
   return handled;
 }
 
+void MainWindowWidget::RefuseMaximized() {
+  constexpr Qt::WindowStates kRefused = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (maximizable_ || (windowState() & kRefused) == 0) {
+    return;
+  }
+  setWindowState(windowState() & ~kRefused);
+  move(normal_position_);
+}
+
 void MainWindowWidget::FitToFrame() {
   const QWindow* native = windowHandle();
   if (native == nullptr || !isVisible()) {
@@ -43,6 +54,10 @@ void MainWindowWidget::FitToFrame() {
   const QSize client = ClientSizeForFrame(outer_size_, native->frameMargins(), controls_extent_);
   if (client != size()) {
     setFixedSize(client);
+  } else if (windowState() == Qt::WindowNoState) {
+    // Geometry changes arrive with the new size already in place, so a
+    // window stretched to the screen never counts as standing here.
+    normal_position_ = pos();
   }
 }
 

@@ -3,6 +3,7 @@
 // manager's frame is known, and which is destroyed as soon as it is closed.
 #pragma once
 
+#include <QPoint>
 #include <QSize>
 #include <QWidget>
 #include <functional>
@@ -15,14 +16,23 @@ class MainWindowWidget final : public QWidget {
   // area that shows every control whole.
   MainWindowWidget(QSize outer_size, QSize controls_extent, std::function<void()> on_closed);
 
+  // Without a maximise box the window refuses to be maximised or made full
+  // screen: a window manager that does it anyway finds the window back in
+  // its designed frame where it was.
+  void setMaximizable(bool maximizable) { maximizable_ = maximizable; }
+
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void FitToFrame();
+  void RefuseMaximized();
 
   QSize outer_size_;
   QSize controls_extent_;
   std::function<void()> on_closed_;
+  bool maximizable_ = true;
+  // Where the window last stood in its fixed frame.
+  QPoint normal_position_;
 };

@@ -8,9 +8,11 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "accessibility.h"
 #include "key_filter.h"
 #include "main_window_widget.h"
 #include "push_button.h"
+#include "text_contrast.h"
 #include "trackbar_slider.h"
 #include "ui/window_geometry.h"
 
@@ -88,9 +90,11 @@ bool QtToolkit::CreateMainWindow(const WindowDefinition& definition, ScreenPoint
                                  ToolkitEvents& events) {
   definition_ = &definition;
   events_ = &events;
+  InstallAccessibility();
   const WindowSize extent = ControlsExtent(definition);
   window_ = new MainWindowWidget(QSize(definition.outer_size.width, definition.outer_size.height),
                                  QSize(extent.width, extent.height), [this] { OnWindowClosed(); });
+  window_->setMaximizable(definition.maximize_box);
   window_->setWindowTitle(FromUtf8(definition.title));
   window_->setWindowIcon(ProgramIcon());
   QPalette palette = window_->palette();
@@ -150,6 +154,8 @@ QWidget* QtToolkit::CreateEditBox(const ControlDefinition& control) {
   palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
   edit->setPalette(palette);
   edit->setPlainText(FromUtf8(control.text));
+  // No label names the box, so screen readers are told what it is for.
+  edit->setAccessibleName(QStringLiteral("朗读的文字"));
   // The caret before the first character, nothing selected, the top shown.
   edit->moveCursor(QTextCursor::Start);
   edit->verticalScrollBar()->setValue(0);
@@ -163,6 +169,7 @@ QWidget* QtToolkit::CreateSlider(int index, const ControlDefinition& control) {
   slider->setSingleStep(control.range.line_step);
   slider->setPageStep(control.range.page_step);
   slider->setValue(control.range.position);
+  slider->setValueOffset(control.range.value_offset);
   QObject::connect(slider, &TrackbarSlider::positionReported, slider,
                    [this, index] { events_->OnEvent(index, WindowEvent::kPositionChanged); });
   return slider;
@@ -176,6 +183,20 @@ QWidget* QtToolkit::CreatePushButton(int index, const ControlDefinition& control
   return button;
 }
 
+QWidget* QtToolkit::NextOnRow(const ControlDefinition& label) const {
+  QWidget* nearest = nullptr;
+  std::int32_t nearest_left = 0;
+  for (std::size_t index = 0; index < controls_.size(); ++index) {
+    const ControlBounds& bounds = definition_->controls[index].bounds;
+    if (controls_[index] != nullptr && bounds.top == label.bounds.top &&
+        bounds.left > label.bounds.left && (nearest == nullptr || bounds.left < nearest_left)) {
+      nearest = controls_[index];
+      nearest_left = bounds.left;
+    }
+  }
+  return nearest;
+}
+
 QWidget* QtToolkit::CreateLabel(const ControlDefinition& control) {
   auto* label = new QLabel(FromUtf8(control.text), window_);
   label->setTextFormat(Qt::PlainText);
@@ -183,9 +204,16 @@ QWidget* QtToolkit::CreateLabel(const ControlDefinition& control) {
   label->setWordWrap(false);
   QPalette palette = label->palette();
   palette.setColor(QPalette::Window, ButtonFace());
-  palette.setColor(QPalette::WindowText, Qt::black);
+  palette.setColor(QPalette::WindowText,
+                   LabelTextColor(ButtonFace(), QApplication::palette().color(
+                                                    QPalette::Active, QPalette::WindowText)));
   label->setPalette(palette);
   label->setAutoFillBackground(true);
+  // The label names the control that follows it on its row, for screen
+  // readers; that control was created before it.
+  if (QWidget* named = NextOnRow(control)) {
+    label->setBuddy(named);
+  }
   return label;
 }
 

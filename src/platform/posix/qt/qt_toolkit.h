@@ -47,6 +47,9 @@ class QtToolkit final : public Toolkit {
   QWidget* CreateSlider(int index, const ControlDefinition& control);
   QWidget* CreatePushButton(int index, const ControlDefinition& control);
   QWidget* CreateLabel(const ControlDefinition& control);
+  // The control already created nearest to the right of label, top aligned
+  // with it; null when there is none.
+  QWidget* NextOnRow(const ControlDefinition& label) const;
   void OnWindowClosed();
   void ReleaseWindow();
 

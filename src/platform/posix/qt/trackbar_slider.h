@@ -12,6 +12,11 @@ class TrackbarSlider final : public QSlider {
  public:
   explicit TrackbarSlider(QWidget* parent);
 
+  // What a position stands for is position + offset; screen readers are
+  // told that value.
+  void setValueOffset(int offset) { value_offset_ = offset; }
+  int valueOffset() const { return value_offset_; }
+
  signals:
   // Every step, drag step, jump and drag release of the user's, after the
   // slider has taken its new position; also when the position stayed the
@@ -35,4 +40,5 @@ class TrackbarSlider final : public QSlider {
   int event_depth_ = 0;
   int waiting_reports_ = 0;
   int wheel_remainder_ = 0;
+  int value_offset_ = 0;
 };

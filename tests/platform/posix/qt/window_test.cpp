@@ -61,6 +61,19 @@ TEST_F(QtWindow, OpensCentredOnThePrimaryScreen) {
       << QGuiApplication::primaryScreen()->geometry().height();
 }
 
+TEST_F(QtWindow, RefusesFullScreenAndMaximisedAndStaysWhereItStood) {
+  QWidget* window = toolkit.window();
+  window->move(window->pos() + QPoint(7, 5));
+  QCoreApplication::processEvents();
+  const QRect designed = window->frameGeometry();
+  for (const Qt::WindowState state : {Qt::WindowFullScreen, Qt::WindowMaximized}) {
+    window->setWindowState(state);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->windowState(), Qt::WindowNoState) << state;
+    EXPECT_EQ(window->frameGeometry(), designed) << state;
+  }
+}
+
 TEST_F(QtWindow, ControlsSitAtTheirClientGeometry) {
   for (int index = 0; index < kMainWindowControlCount; ++index) {
     const ControlDefinition& designed = kMainWindow.controls[static_cast<std::size_t>(index)];
