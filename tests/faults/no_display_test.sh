@@ -17,14 +17,16 @@ refusing_display=$DISPLAY
 unset DISPLAY
 
 # One case a line: the settings, and how many lines of output are allowed.
-# Xlib itself prints the server's refusal before Qt gives up; that one line
-# (and its blank line) is not the program's own.
+# Xlib itself prints the server's refusal before Qt gives up, and the
+# Wayland client library a missing runtime directory; those lines (and
+# Xlib's blank line) are not the program's own.
 cases=(
   "1|DISPLAY=not-a-display"
   "3|DISPLAY=$refusing_display XAUTHORITY=$work/no-cookies"
   "1|QT_QPA_PLATFORM=xcb"
   "1|QT_QPA_PLATFORM=no-such-platform"
-  "1|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=no-such-socket"
+  "2|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=no-such-socket"
+  "2|DISPLAY=not-a-display WAYLAND_DISPLAY=no-such-socket"
   "1|QT_QPA_PLATFORM=linuxfb:fb=$work/no-such-framebuffer"
   "1|QT_QPA_PLATFORM=eglfs"
 )
@@ -38,6 +40,13 @@ for entry in "${cases[@]}"; do
   last=$(printf '%s\n' "$errors" | grep . | tail -n1)
   [[ "$last" == *"no display could be opened"* ]] ||
     fail "(${settings[*]}) does not end saying no display could be opened: $errors"
+  # The line names each platform tried.
+  for platform in X11 Wayland; do
+    if [[ " ${settings[*]}" == *" DISPLAY="* && $platform == X11 ]] ||
+      [[ "${settings[*]}" == *WAYLAND_DISPLAY=* && $platform == Wayland ]]; then
+      [[ "$last" == *"$platform: "* ]] || fail "(${settings[*]}) does not name $platform: $last"
+    fi
+  done
   ! grep -qiE "abort|core dumped|sanitizer|segmentation" <<<"$errors" ||
     fail "(${settings[*]}) crashed: $errors"
   lines=$(printf '%s\n' "$errors" | wc -l)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/lifecycle.h"
 #include "display_check.h"
@@ -14,10 +15,16 @@
 
 int main(int argc, char** argv) {
   // Qt aborts when it cannot open a display; the user gets one line instead.
-  if (!DisplayConfigured(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
-                         std::getenv("WAYLAND_DISPLAY"))) {
-    std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+  const char* const qpa_platform = std::getenv("QT_QPA_PLATFORM");
+  const char* const display = std::getenv("DISPLAY");
+  const char* const wayland_display = std::getenv("WAYLAND_DISPLAY");
+  if (!DisplayConfigured(qpa_platform, display, wayland_display)) {
+    std::fprintf(stderr, "%s\n",
+                 NoDisplayLine("neither DISPLAY nor WAYLAND_DISPLAY is set").c_str());
     return 255;
+  }
+  if (const char* platforms = PlatformsToTry(qpa_platform, display, wayland_display)) {
+    qputenv("QT_QPA_PLATFORM", platforms);
   }
   BeginStartupGuard();
   QApplication application(argc, argv);
@@ -25,7 +32,9 @@ int main(int argc, char** argv) {
   // Some platforms (linuxfb without its device) start without any screen
   // instead of failing; the window has nowhere to open then.
   if (QGuiApplication::primaryScreen() == nullptr) {
-    std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+    const std::string line =
+        NoDisplayLine(QGuiApplication::platformName().toStdString() + ": it has no screen");
+    std::fprintf(stderr, "%s\n", line.c_str());
     return 255;
   }
   // Only the program's quit rule ends the loop.
