@@ -1,7 +1,7 @@
 #!/bin/bash
 # No sound server and no sound card: the window opens, every control
 # answers, and Esc ends the program with exit code 0. The voice then plays
-# into nothing at real-time pace.
+# into nothing at real-time pace, and says so once on standard error.
 #
 #   no_sound_test.sh <qingli-tts>
 set -u
@@ -25,5 +25,8 @@ for driver in "" alsa no-such-driver; do
   answers "pi" || fail "($label) no answer after a second 朗读"
   [ "$(visible_windows)" = 1 ] || fail "($label) a second window opened"
   ends_on_esc
-  echo "ok ($label): the window answers and Esc ends it with exit code 0"
+  # The voice says once, on standard error, why nothing is heard.
+  said=$(grep -c "no sound output could be opened" "$work/program.log")
+  [ "$said" = 1 ] || fail "($label) told $said times that no sound output could be opened"
+  echo "ok ($label): the window answers, says once why it is silent, and Esc ends it"
 done

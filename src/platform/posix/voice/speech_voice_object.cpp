@@ -267,10 +267,9 @@ HRESULT CreateSpeechVoice(const VoiceOptions& options, REFIID riid, void** objec
     return E_POINTER;
   }
   *object = nullptr;
-  if (!synthesizer::HasMandarinData(options.data_path)) {
-    return E_FAIL;
-  }
-  const int sample_rate = synthesizer::Load(options.data_path);
+  // Only a look at the data's headers here: espeak-ng loads it on the
+  // voice's own thread, so creating the voice costs the window nothing.
+  const int sample_rate = synthesizer::CheckMandarinData(options.data_path);
   if (sample_rate <= 0) {
     return E_FAIL;
   }
@@ -280,8 +279,9 @@ HRESULT CreateSpeechVoice(const VoiceOptions& options, REFIID riid, void** objec
   }
   SpeechVoiceObject* voice = nullptr;
   try {
-    auto engine = std::make_unique<VoiceEngine>(
-        sample_rate, options.sink ? options.sink : MakeDeviceSink(), options.synthesis_tap);
+    auto engine = std::make_unique<VoiceEngine>(options.data_path, sample_rate,
+                                                options.sink ? options.sink : MakeDeviceSink(),
+                                                options.synthesis_tap);
     voice = new SpeechVoiceObject(type_info, std::move(engine));
   } catch (const std::bad_alloc&) {
     type_info->Release();

@@ -18,11 +18,14 @@ namespace synthesizer {
 std::string DefaultDataPath();
 
 // Whether data_path is an espeak-ng data directory holding the phoneme
-// tables and the Mandarin voice and dictionary.
-bool HasMandarinData(const std::string& data_path);
+// tables and the Mandarin voice and dictionary, judged from the files'
+// presence and headers without loading them. Returns the sample rate the
+// data synthesises at, or 0 when it is missing or not espeak-ng's.
+int CheckMandarinData(const std::string& data_path);
 
 // Loads espeak-ng from data_path with the Mandarin voice, unless it is
-// loaded already. Returns its sample rate, or 0 when it cannot be loaded.
+// loaded already; slow enough to keep off the user-interface thread.
+// Returns its sample rate, or 0 when it cannot be loaded.
 int Load(const std::string& data_path);
 
 // Receives each buffer of samples as it is synthesised; returning false

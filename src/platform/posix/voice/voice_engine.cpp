@@ -1,6 +1,9 @@
 #include "voice_engine.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
 #include <utility>
 
 #include "synthesizer.h"
@@ -15,16 +18,35 @@ constexpr std::size_t kRingSamples = 4096;
 // The time stretch is fed this much at a time, so a rate change applies to
 // the very next block.
 constexpr std::size_t kStretchBlock = 256;
+// Silence played before the sink stops: more than any device's buffer, so
+// the end of the speech is heard whole, and short enough that the stream is
+// gone soon after the speech.
+constexpr std::uint64_t kLingerMilliseconds = 500;
+
+// Said once per process, the first time speech would be played into
+// nothing: the window itself shows no message, so this is the one place a
+// user can learn why the program is silent.
+void ReportNoSoundOutput() {
+  static std::once_flag reported;
+  std::call_once(reported, [] {
+    std::fprintf(stderr,
+                 "%s: no sound output could be opened (no sound server or sound card "
+                 "answered), so the speech is not heard\n",
+                 program_invocation_short_name);
+  });
+}
 
 }  // namespace
 
-VoiceEngine::VoiceEngine(int sample_rate, std::shared_ptr<AudioSink> sink, SynthesisTap tap)
-    : sample_rate_(sample_rate), sink_(std::move(sink)), tap_(std::move(tap)), ring_(kRingSamples) {
+VoiceEngine::VoiceEngine(std::string data_path, int sample_rate, std::shared_ptr<AudioSink> sink,
+                         SynthesisTap tap)
+    : data_path_(std::move(data_path)),
+      sample_rate_(sample_rate),
+      linger_samples_(static_cast<std::uint64_t>(sample_rate) * kLingerMilliseconds / 1000),
+      sink_(std::move(sink)),
+      tap_(std::move(tap)),
+      ring_(kRingSamples) {
   synthesis_thread_ = std::thread([this] { SynthesisLoop(); });
-  if (!sink_ || !sink_->Start(*this, sample_rate_)) {
-    sink_ = MakeNullSink();
-    sink_->Start(*this, sample_rate_);
-  }
 }
 
 VoiceEngine::~VoiceEngine() {
@@ -33,9 +55,11 @@ VoiceEngine::~VoiceEngine() {
     stopping_ = true;
     DropEverything(lock);
   }
-  work_ready_.notify_all();
+  wake_.notify_all();
   synthesis_thread_.join();
-  sink_->Stop();
+  if (playing_ != nullptr) {
+    playing_->Stop();
+  }
 }
 
 bool VoiceEngine::SetVolume(int volume) {
@@ -60,8 +84,11 @@ void VoiceEngine::Pause() {
 }
 
 void VoiceEngine::Resume() {
-  std::lock_guard lock(mutex_);
-  paused_ = false;
+  {
+    std::lock_guard lock(mutex_);
+    paused_ = false;
+  }
+  wake_.notify_one();
 }
 
 std::int32_t VoiceEngine::Speak(std::u16string text, bool purge) {
@@ -76,7 +103,7 @@ std::int32_t VoiceEngine::Speak(std::u16string text, bool purge) {
     stream = ++last_stream_;
     queue_.push_back({stream, std::move(text)});
   }
-  work_ready_.notify_one();
+  wake_.notify_one();
   // The dropped texts, which may be large, are freed here, outside the lock.
   return stream;
 }
@@ -92,7 +119,7 @@ void VoiceEngine::DropEverything(std::unique_lock<std::mutex>&) {
   read_ = written_;
   stream_ends_.clear();
   done_through_ = last_stream_;
-  room_ready_.notify_all();
+  wake_.notify_all();
   stream_done_.notify_all();
 }
 
@@ -103,6 +130,7 @@ bool VoiceEngine::Dropped(std::uint64_t generation) const {
 std::size_t VoiceEngine::Fill(std::span<std::int16_t> out) {
   std::size_t count = 0;
   bool finished_stream = false;
+  bool fell_silent = false;
   {
     std::lock_guard lock(mutex_);
     if (!paused_) {
@@ -121,10 +149,13 @@ std::size_t VoiceEngine::Fill(std::span<std::int16_t> out) {
       }
       read_ += count;
     }
+    const std::uint64_t silent_before = silent_samples_;
+    silent_samples_ = (count > 0 ? 0 : silent_samples_) + (out.size() - count);
+    fell_silent = silent_before < linger_samples_ && silent_samples_ >= linger_samples_;
   }
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(count), out.end(), std::int16_t{0});
-  if (count > 0) {
-    room_ready_.notify_one();
+  if (count > 0 || fell_silent) {
+    wake_.notify_one();
   }
   if (finished_stream) {
     stream_done_.notify_all();
@@ -133,20 +164,72 @@ std::size_t VoiceEngine::Fill(std::span<std::int16_t> out) {
 }
 
 void VoiceEngine::SynthesisLoop() {
+  // Loading takes tens of milliseconds, which the window's start-up does not
+  // wait for; speech queued meanwhile waits here.
+  synthesizer::Load(data_path_);
+  std::unique_lock lock(mutex_);
   for (;;) {
-    Request request;
-    std::uint64_t generation = 0;
-    {
-      std::unique_lock lock(mutex_);
-      work_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) {
-        return;
-      }
-      request = std::move(queue_.front());
-      queue_.pop_front();
-      generation = generation_.load();
+    if (stopping_) {
+      return;
     }
+    if (queue_.empty()) {
+      WaitForWork(lock);
+      continue;
+    }
+    const Request request = std::move(queue_.front());
+    queue_.pop_front();
+    const std::uint64_t generation = generation_.load();
+    speaking_ = true;
+    if (SinkChangeDue()) {
+      ChangeSink(lock);
+    }
+    lock.unlock();
     SpeakRequest(request, generation);
+    lock.lock();
+    speaking_ = false;
+  }
+}
+
+bool VoiceEngine::Busy() const {
+  return speaking_ || !queue_.empty() || written_ != read_ || !stream_ends_.empty();
+}
+
+bool VoiceEngine::SinkChangeDue() const {
+  if (stopping_) {
+    return false;
+  }
+  if (!paused_ && Busy()) {
+    return playing_ == nullptr;
+  }
+  return playing_ != nullptr && silent_samples_ >= linger_samples_;
+}
+
+void VoiceEngine::ChangeSink(std::unique_lock<std::mutex>& lock) {
+  AudioSink* const stopping = playing_;
+  silent_samples_ = 0;
+  lock.unlock();
+  AudioSink* started = nullptr;
+  if (stopping != nullptr) {
+    stopping->Stop();
+  } else if (sink_ && sink_->Start(*this, sample_rate_)) {
+    started = sink_.get();
+  } else {
+    ReportNoSoundOutput();
+    if (!null_sink_) {
+      null_sink_ = MakeNullSink();
+    }
+    null_sink_->Start(*this, sample_rate_);
+    started = null_sink_.get();
+  }
+  lock.lock();
+  playing_ = started;
+}
+
+void VoiceEngine::WaitForWork(std::unique_lock<std::mutex>& lock) {
+  if (SinkChangeDue()) {
+    ChangeSink(lock);
+  } else {
+    wake_.wait(lock);
   }
 }
 
@@ -214,7 +297,7 @@ bool VoiceEngine::Deliver(TimeStretch& stretch, std::uint64_t generation, bool w
       if (!wait) {
         return true;
       }
-      room_ready_.wait(lock);
+      WaitForWork(lock);
     }
     if (Dropped(generation)) {
       return false;

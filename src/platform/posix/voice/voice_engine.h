@@ -39,11 +39,16 @@ class VoiceEngine final : public AudioSource {
   static constexpr int kMinRate = -10;
   static constexpr int kMaxRate = 10;
 
-  // Starts the synthesis thread and the sink; when the sink cannot play,
-  // the audio goes to a null sink at real-time pace instead. espeak-ng must
-  // be loaded already.
-  VoiceEngine(int sample_rate, std::shared_ptr<AudioSink> sink, SynthesisTap tap = {});
-  // Stops speaking, joins the threads and stops the sink.
+  // Starts the synthesis thread, which loads espeak-ng from data_path
+  // (unless it is loaded already) before it speaks anything; sample_rate is
+  // the rate that data synthesises at. The sink runs only while there is
+  // something to play: it is started when speech is due and stopped once it
+  // has played silence for a moment, paused or done. When it cannot play,
+  // the audio goes to a null sink at real-time pace instead, and the process
+  // is told once on standard error.
+  VoiceEngine(std::string data_path, int sample_rate, std::shared_ptr<AudioSink> sink,
+              SynthesisTap tap = {});
+  // Stops speaking, joins the synthesis thread and stops the sink.
   ~VoiceEngine();
   VoiceEngine(const VoiceEngine&) = delete;
   VoiceEngine& operator=(const VoiceEngine&) = delete;
@@ -78,6 +83,16 @@ class VoiceEngine final : public AudioSource {
   };
 
   void SynthesisLoop();
+  // Whether there is speech to play: queued, being synthesised, in the ring
+  // buffer, or played without its stream marked done yet.
+  bool Busy() const;
+  // Whether the sink should be started or stopped now.
+  bool SinkChangeDue() const;
+  // Starts or stops the sink, with the lock released meanwhile.
+  void ChangeSink(std::unique_lock<std::mutex>& lock);
+  // Waits on the synthesis thread for the next wake-up, starting or stopping
+  // the sink first when that is due.
+  void WaitForWork(std::unique_lock<std::mutex>& lock);
   void SpeakRequest(const Request& request, std::uint64_t generation);
   // Returns when the text has been delivered, dropped, or memory ran out.
   void SpeakText(std::u16string_view text, std::uint64_t generation);
@@ -88,8 +103,14 @@ class VoiceEngine final : public AudioSource {
   bool Dropped(std::uint64_t generation) const;
   void DropEverything(std::unique_lock<std::mutex>& lock);
 
+  const std::string data_path_;
   const int sample_rate_;
-  std::shared_ptr<AudioSink> sink_;
+  // After this much silence in a row the sink is stopped (when nothing is
+  // due), so the last of the speech has left the device's buffer first.
+  const std::uint64_t linger_samples_;
+  const std::shared_ptr<AudioSink> sink_;
+  std::shared_ptr<AudioSink> null_sink_;  // made when sink_ cannot play
+  AudioSink* playing_ = nullptr;          // the synthesis thread's alone
   const SynthesisTap tap_;
   std::atomic<int> volume_{kMaxVolume};
   std::atomic<int> rate_{0};
@@ -97,11 +118,14 @@ class VoiceEngine final : public AudioSource {
   std::atomic<std::uint64_t> generation_{0};
 
   mutable std::mutex mutex_;
-  std::condition_variable work_ready_;  // a request was queued, or shutdown
-  std::condition_variable room_ready_;  // the ring buffer has room, or a drop
+  // Wakes the synthesis thread: a request, room in the ring buffer, a drop,
+  // a resume, the sink silent long enough, or shutdown.
+  std::condition_variable wake_;
   std::condition_variable stream_done_;
   bool stopping_ = false;
   bool paused_ = false;
+  bool speaking_ = false;             // the synthesis thread is on a request
+  std::uint64_t silent_samples_ = 0;  // handed to the sink in a row
   std::deque<Request> queue_;
   std::int32_t last_stream_ = 0;
   std::int32_t done_through_ = 0;  // every stream up to this one is finished

@@ -1,6 +1,7 @@
 // Starting, stopping and running without a sound card.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,61 @@ TEST(VoiceLifetimeTest, HugeTextIsQueuedWithoutWaitingForSynthesis) {
   EXPECT_EQ(result.lVal, 1);
   std::this_thread::sleep_for(200ms);
   EXPECT_GT(sink->SpeechCount(), 0u);
+}
+
+// A real-time sink that tells whether it is running, as a sound server
+// would see the voice's stream.
+class WatchedSink final : public AudioSink {
+ public:
+  bool Start(AudioSource& source, int sample_rate) override {
+    const bool started = capture.Start(source, sample_rate);
+    running = started;
+    starts += started ? 1 : 0;
+    return started;
+  }
+  void Stop() override {
+    capture.Stop();
+    running = false;
+  }
+
+  CaptureSink capture{Pace::kRealTime};
+  std::atomic<bool> running = false;
+  std::atomic<int> starts = 0;
+};
+
+// Waits up to limit for the sink to be running or not.
+bool WaitUntil(const WatchedSink& sink, bool running, std::chrono::milliseconds limit = 2s) {
+  const auto deadline = Clock::now() + limit;
+  while (sink.running != running && Clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+  }
+  return sink.running == running;
+}
+
+TEST(VoiceLifetimeTest, TheSinkRunsOnlyWhileThereIsSomethingToPlay) {
+  auto sink = std::make_shared<WatchedSink>();
+  DispatchPtr voice = CreateVoice(sink);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(sink->starts, 0) << "a stream opened before anything was said";
+
+  ASSERT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {Text(u"你好。"), Long(0)}), S_OK);
+  EXPECT_EQ(sink->starts, 1);
+  EXPECT_TRUE(WaitUntil(*sink, false)) << "the stream stayed open after the speech";
+  const std::size_t heard = sink->capture.SpeechCount();
+  EXPECT_GT(heard, 0u);
+
+  // Paused mid-text, the stream goes too, and comes back with the rest.
+  ASSERT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {Text(LongText()), Long(1)}), S_OK);
+  ASSERT_TRUE(WaitUntil(*sink, true));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(CallByName(voice.get(), u"Pause", INVOKE_FUNC, {}), S_OK);
+  EXPECT_TRUE(WaitUntil(*sink, false)) << "the stream stayed open while paused";
+  const std::size_t at_pause = sink->capture.SpeechCount();
+  ASSERT_EQ(CallByName(voice.get(), u"Resume", INVOKE_FUNC, {}), S_OK);
+  EXPECT_TRUE(WaitUntil(*sink, true));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_GT(sink->capture.SpeechCount(), at_pause);
+  EXPECT_EQ(sink->starts, 3);
 }
 
 // Runs the body with SDL's audio driver chosen by the environment.
