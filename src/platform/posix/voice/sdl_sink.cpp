@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -11,8 +13,9 @@
 
 namespace {
 
-// SDL's subsystem start and stop, and opening and closing devices, are kept
-// to one thread at a time: a process may hold more than one voice.
+// SDL's subsystem start and stop, and opening devices, are kept to one
+// thread at a time: a process may hold more than one voice, and a device
+// may still be closing when the next one opens.
 std::mutex sdl_mutex;
 
 // A period of 512 samples (23 ms at espeak-ng's 22050 Hz) keeps pause,
@@ -62,36 +65,60 @@ void Callback(void* user, Uint8* stream, int length) {
 
 // Closes devices in the background. SDL's close waits until the sound
 // server next asks for audio, which with a long server-side buffer (a
-// PulseAudio null sink keeps two seconds) takes over a second, and
-// releasing a voice must not wait for that. Closes still under way are
-// finished before the next device opens and at exit.
+// PulseAudio null sink keeps two seconds) takes over a second, and neither
+// releasing a voice nor the next start of a sink must wait for that: a sink
+// opens again while its last device is still closing. Closes still under
+// way are finished at exit.
 class DeviceCloser {
  public:
   ~DeviceCloser() { Finish(); }
 
   void Close(SDL_AudioDeviceID device, std::unique_ptr<DeviceLink> link) {
     std::lock_guard lock(mutex_);
-    closing_.emplace_back([device, link = std::move(link)] {
-      std::lock_guard sdl(sdl_mutex);
-      SDL_CloseAudioDevice(device);
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    });
+    ReapFinished();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    closing_.push_back({std::thread([device, link = std::move(link), done] {
+                          SDL_CloseAudioDevice(device);
+                          {
+                            std::lock_guard sdl(sdl_mutex);
+                            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                          }
+                          *done = true;
+                        }),
+                        done});
   }
 
   void Finish() {
-    std::vector<std::thread> closing;
+    std::vector<Closing> closing;
     {
       std::lock_guard lock(mutex_);
       closing.swap(closing_);
     }
-    for (std::thread& thread : closing) {
-      thread.join();
+    for (Closing& close : closing) {
+      close.thread.join();
     }
   }
 
  private:
+  struct Closing {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+
+  // Joins the closes that have ended, so that a long session does not keep
+  // a finished thread for every sentence it read.
+  void ReapFinished() {
+    std::erase_if(closing_, [](Closing& close) {
+      if (!*close.done) {
+        return false;
+      }
+      close.thread.join();
+      return true;
+    });
+  }
+
   std::mutex mutex_;
-  std::vector<std::thread> closing_;
+  std::vector<Closing> closing_;
 };
 
 DeviceCloser& Closer() {
@@ -110,7 +137,6 @@ class SdlSink final : public AudioSink {
     if (device_ != 0) {
       return false;
     }
-    Closer().Finish();
     std::lock_guard lock(sdl_mutex);
     // The user sees a window, not a console: SDL has nothing to tell them.
     SDL_LogSetOutputFunction(DiscardLogMessage, nullptr);

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "synthesizer.h"
+#include "voice_data.h"
 #include "voice_engine.h"
 #include "voice_factory.h"
 
@@ -259,7 +259,7 @@ class SpeechVoiceObject final : public IDispatch {
 }  // namespace
 
 VoiceOptions DefaultVoiceOptions() {
-  return {synthesizer::DefaultDataPath(), nullptr, {}};
+  return {DefaultDataPath(), nullptr, {}};
 }
 
 HRESULT CreateSpeechVoice(const VoiceOptions& options, REFIID riid, void** object) {
@@ -269,7 +269,7 @@ HRESULT CreateSpeechVoice(const VoiceOptions& options, REFIID riid, void** objec
   *object = nullptr;
   // Only a look at the data's headers here: espeak-ng loads it on the
   // voice's own thread, so creating the voice costs the window nothing.
-  const int sample_rate = synthesizer::CheckMandarinData(options.data_path);
+  const int sample_rate = CheckMandarinData(options.data_path);
   if (sample_rate <= 0) {
     return E_FAIL;
   }

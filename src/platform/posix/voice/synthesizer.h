@@ -1,4 +1,6 @@
 // espeak-ng, the Mandarin synthesiser behind every voice in the process.
+// It lives in the voice output module (voice_output.h), which the voice
+// loads on its own thread.
 //
 // espeak-ng keeps its state in globals and cannot be shut down and started
 // again in one process (its shutdown never returns in the version we ship
@@ -12,16 +14,6 @@
 #include <string>
 
 namespace synthesizer {
-
-// The data directory espeak-ng would use by default (its ESPEAK_DATA_PATH
-// and built-in locations).
-std::string DefaultDataPath();
-
-// Whether data_path is an espeak-ng data directory holding the phoneme
-// tables and the Mandarin voice and dictionary, judged from the files'
-// presence and headers without loading them. Returns the sample rate the
-// data synthesises at, or 0 when it is missing or not espeak-ng's.
-int CheckMandarinData(const std::string& data_path);
 
 // Loads espeak-ng from data_path with the Mandarin voice, unless it is
 // loaded already; slow enough to keep off the user-interface thread.

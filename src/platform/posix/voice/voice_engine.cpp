@@ -22,6 +22,10 @@ constexpr std::size_t kStretchBlock = 256;
 // the end of the speech is heard whole, and short enough that the stream is
 // gone soon after the speech.
 constexpr std::uint64_t kLingerMilliseconds = 500;
+// Paused mid-text, the stream stays a while longer, so that a resume soon
+// after is heard at once: a sound server may take seconds to start a new
+// stream on a sink that has just gone idle.
+constexpr std::uint64_t kPausedLingerMilliseconds = 5000;
 
 // Said once per process, the first time speech would be played into
 // nothing: the window itself shows no message, so this is the one place a
@@ -43,6 +47,8 @@ VoiceEngine::VoiceEngine(std::string data_path, int sample_rate, std::shared_ptr
     : data_path_(std::move(data_path)),
       sample_rate_(sample_rate),
       linger_samples_(static_cast<std::uint64_t>(sample_rate) * kLingerMilliseconds / 1000),
+      paused_linger_samples_(static_cast<std::uint64_t>(sample_rate) * kPausedLingerMilliseconds /
+                             1000),
       sink_(std::move(sink)),
       tap_(std::move(tap)),
       ring_(kRingSamples) {
@@ -151,7 +157,8 @@ std::size_t VoiceEngine::Fill(std::span<std::int16_t> out) {
     }
     const std::uint64_t silent_before = silent_samples_;
     silent_samples_ = (count > 0 ? 0 : silent_samples_) + (out.size() - count);
-    fell_silent = silent_before < linger_samples_ && silent_samples_ >= linger_samples_;
+    const std::uint64_t linger = Linger();
+    fell_silent = silent_before < linger && silent_samples_ >= linger;
   }
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(count), out.end(), std::int16_t{0});
   if (count > 0 || fell_silent) {
@@ -201,7 +208,11 @@ bool VoiceEngine::SinkChangeDue() const {
   if (!paused_ && Busy()) {
     return playing_ == nullptr;
   }
-  return playing_ != nullptr && silent_samples_ >= linger_samples_;
+  return playing_ != nullptr && silent_samples_ >= Linger();
+}
+
+std::uint64_t VoiceEngine::Linger() const {
+  return paused_ && Busy() ? paused_linger_samples_ : linger_samples_;
 }
 
 void VoiceEngine::ChangeSink(std::unique_lock<std::mutex>& lock) {

@@ -88,6 +88,8 @@ class VoiceEngine final : public AudioSource {
   bool Busy() const;
   // Whether the sink should be started or stopped now.
   bool SinkChangeDue() const;
+  // How many samples of silence in a row the sink plays before it stops.
+  std::uint64_t Linger() const;
   // Starts or stops the sink, with the lock released meanwhile.
   void ChangeSink(std::unique_lock<std::mutex>& lock);
   // Waits on the synthesis thread for the next wake-up, starting or stopping
@@ -107,7 +109,9 @@ class VoiceEngine final : public AudioSource {
   const int sample_rate_;
   // After this much silence in a row the sink is stopped (when nothing is
   // due), so the last of the speech has left the device's buffer first.
+  // See Linger().
   const std::uint64_t linger_samples_;
+  const std::uint64_t paused_linger_samples_;  // the same, paused mid-text
   const std::shared_ptr<AudioSink> sink_;
   std::shared_ptr<AudioSink> null_sink_;  // made when sink_ cannot play
   AudioSink* playing_ = nullptr;          // the synthesis thread's alone

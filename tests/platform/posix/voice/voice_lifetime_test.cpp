@@ -104,12 +104,13 @@ TEST(VoiceLifetimeTest, TheSinkRunsOnlyWhileThereIsSomethingToPlay) {
   const std::size_t heard = sink->capture.SpeechCount();
   EXPECT_GT(heard, 0u);
 
-  // Paused mid-text, the stream goes too, and comes back with the rest.
+  // Paused mid-text, the stream stays a few seconds for a quick resume,
+  // then goes too, and comes back with the rest.
   ASSERT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {Text(LongText()), Long(1)}), S_OK);
   ASSERT_TRUE(WaitUntil(*sink, true));
   std::this_thread::sleep_for(300ms);
   ASSERT_EQ(CallByName(voice.get(), u"Pause", INVOKE_FUNC, {}), S_OK);
-  EXPECT_TRUE(WaitUntil(*sink, false)) << "the stream stayed open while paused";
+  EXPECT_TRUE(WaitUntil(*sink, false, 7s)) << "the stream stayed open while paused";
   const std::size_t at_pause = sink->capture.SpeechCount();
   ASSERT_EQ(CallByName(voice.get(), u"Resume", INVOKE_FUNC, {}), S_OK);
   EXPECT_TRUE(WaitUntil(*sink, true));

@@ -1,0 +1,69 @@
+// The program's side of the voice output module: the module is loaded the
+// first time synthesis or the sound card is needed, which is on a voice's
+// own thread.
+#include "voice_output.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+// Null when the module cannot be loaded; the voice is then silent, as
+// without a sound card.
+const VoiceOutput* Output() {
+  static const VoiceOutput* const output = []() -> const VoiceOutput* {
+    void* module = dlopen(QINGLI_VOICE_OUTPUT_MODULE, RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+      return nullptr;
+    }
+    using Entry = const VoiceOutput* (*)();
+    const auto entry = reinterpret_cast<Entry>(dlsym(module, "QingliVoiceOutput"));
+    // The module stays loaded for the life of the process, as espeak-ng
+    // cannot be unloaded.
+    return entry != nullptr ? entry() : nullptr;
+  }();
+  return output;
+}
+
+// Stands for the sound card until it is first started, which loads the
+// module and opens the real sink.
+class DeviceSink final : public AudioSink {
+ public:
+  bool Start(AudioSource& source, int sample_rate) override {
+    if (!device_) {
+      const VoiceOutput* output = Output();
+      if (output == nullptr) {
+        return false;
+      }
+      device_ = output->make_device_sink();
+    }
+    return device_->Start(source, sample_rate);
+  }
+  void Stop() override {
+    if (device_) {
+      device_->Stop();
+    }
+  }
+
+ private:
+  std::shared_ptr<AudioSink> device_;
+};
+
+}  // namespace
+
+namespace synthesizer {
+
+int Load(const std::string& data_path) {
+  const VoiceOutput* output = Output();
+  return output != nullptr ? output->load(data_path) : 0;
+}
+
+bool Synthesize(const std::string& text, const SampleConsumer& consumer) {
+  const VoiceOutput* output = Output();
+  return output == nullptr || output->synthesize(text, consumer);
+}
+
+}  // namespace synthesizer
+
+std::shared_ptr<AudioSink> MakeDeviceSink() {
+  return std::make_shared<DeviceSink>();
+}
