@@ -145,7 +145,7 @@ void BenchStartup(Display* display, const std::string& program, const std::strin
       Stop(launch->pid);
     }
   }
-  std::printf("Start-up to the window shown (goal: within 1.3x the bare window)\n");
+  std::printf("Start-up to the window shown (goal: within 1.15x the bare window)\n");
   Print("qingli-tts", ours, "ms");
   Print("bare Qt window, same seven widgets", plain, "ms");
   std::printf("  %-44s %8.2fx\n", "ratio of the medians", ours.Median() / plain.Median());
