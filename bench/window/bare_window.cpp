@@ -1,5 +1,7 @@
 // The yardstick for the program's start-up: a plain Qt window with the same
-// seven widgets at the same places, and nothing else.
+// seven widgets at the same places, and nothing else. With
+// --sample-paragraph its edit box holds the program's own opening text,
+// whose layout costs as much as the rest of the window.
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -7,12 +9,19 @@
 #include <QSlider>
 #include <QWidget>
 
+#include "ui/main_window.h"
+
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QWidget window;
   window.setWindowTitle(QStringLiteral("bare window"));
   window.setFixedSize(375, 315);
-  auto* edit = new QPlainTextEdit(QStringLiteral("欢迎使用本工具。"), &window);
+  const bool sample = argc > 1 && QByteArray(argv[1]) == "--sample-paragraph";
+  auto* edit =
+      new QPlainTextEdit(sample ? QString::fromUtf8(kSampleParagraph.data(),
+                                                    static_cast<qsizetype>(kSampleParagraph.size()))
+                                : QStringLiteral("欢迎使用本工具。"),
+                         &window);
   edit->setGeometry(10, 10, 350, 195);
   auto* volume = new QSlider(Qt::Horizontal, &window);
   volume->setGeometry(45, 215, 210, 30);

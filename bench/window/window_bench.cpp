@@ -5,7 +5,9 @@
 //   window_bench <qingli-tts> <bare_window> <sink name>
 //
 // 1. Start-up: process start to the window mapped, the program beside a
-//    bare Qt window with the same seven widgets, alternating.
+//    bare Qt window with the same seven widgets, alternating; the bare
+//    window once with the program's opening paragraph in its edit box and
+//    once with one line.
 // 2. A click on "朗读" to the first audible sample at the sink's monitor,
 //    and a click on "暂停" to silence there.
 // 3. With the window open and idle: CPU time and wake-ups (context
@@ -132,23 +134,28 @@ std::optional<Launch> LaunchAndWait(Display* display, const std::vector<std::str
 
 void BenchStartup(Display* display, const std::string& program, const std::string& bare) {
   constexpr int kRounds = 15;
-  Figures ours;
-  Figures plain;
+  const std::vector<std::vector<std::string>> commands = {
+      {program}, {bare, "--sample-paragraph"}, {bare}};
+  std::vector<Figures> figures(commands.size());
   for (int round = 0; round < kRounds; ++round) {
-    for (const bool is_ours : {true, false}) {
-      const std::optional<Launch> launch = LaunchAndWait(display, {is_ours ? program : bare});
+    for (std::size_t which = 0; which < commands.size(); ++which) {
+      const std::optional<Launch> launch = LaunchAndWait(display, commands[which]);
       if (!launch) {
         std::printf("  the window did not appear\n");
         return;
       }
-      (is_ours ? ours : plain).Add(launch->milliseconds);
+      figures[which].Add(launch->milliseconds);
       Stop(launch->pid);
     }
   }
   std::printf("Start-up to the window shown (goal: within 1.15x the bare window)\n");
-  Print("qingli-tts", ours, "ms");
-  Print("bare Qt window, same seven widgets", plain, "ms");
-  std::printf("  %-44s %8.2fx\n", "ratio of the medians", ours.Median() / plain.Median());
+  Print("qingli-tts", figures[0], "ms");
+  Print("bare Qt window, same widgets and text", figures[1], "ms");
+  Print("bare Qt window, a one-line text", figures[2], "ms");
+  std::printf("  %-44s %8.2fx\n", "ratio to the bare window, same text",
+              figures[0].Median() / figures[1].Median());
+  std::printf("  %-44s %8.2fx\n", "ratio to the bare window, one-line text",
+              figures[0].Median() / figures[2].Median());
 }
 
 // ---- sound

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "accessibility.h"
 #include "key_filter.h"
@@ -22,12 +23,25 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+void AddIconSize(QIcon& icon, int size) {
+  icon.addFile(QStringLiteral(":/icons/qingli-%1.png").arg(size), QSize(size, size));
+}
+
+// The sizes a title bar and a taskbar draw; decoding them costs little.
 QIcon ProgramIcon() {
   QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64, 256}) {
-    icon.addFile(QStringLiteral(":/icons/qingli-%1.png").arg(size), QSize(size, size));
+  for (const int size : {16, 24, 32, 48, 64}) {
+    AddIconSize(icon, size);
   }
   return icon;
+}
+
+// The large size, for task switchers, takes as long to decode as a tenth of
+// the window's start-up, so it joins the icon once the window is shown.
+void AddLargeIcon(QWidget* window) {
+  QIcon icon = window->windowIcon();
+  AddIconSize(icon, 256);
+  window->setWindowIcon(icon);
 }
 
 // The system's button face, which the window and its labels are filled
@@ -239,6 +253,8 @@ void QtToolkit::ShowMainWindow() {
   window_->show();
   window_->raise();
   window_->activateWindow();
+  QWidget* window = window_;
+  QTimer::singleShot(0, window, [window] { AddLargeIcon(window); });
 }
 
 void QtToolkit::DestroyMainWindow() {

@@ -35,9 +35,11 @@ TEST_F(QtWindow, OuterSizeIsAsDesignedWithTheFrameSubtracted) {
 TEST_F(QtWindow, HasTitleIconAndOnlyACloseButton) {
   QWidget* window = toolkit.window();
   EXPECT_EQ(window->windowTitle().toStdString(), "青栎工坊文字转语音工具");
+  QCoreApplication::processEvents();  // the large size follows the showing
   const QList<QSize> sizes = window->windowIcon().availableSizes();
   EXPECT_TRUE(sizes.contains(QSize(16, 16)));
   EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+  EXPECT_TRUE(sizes.contains(QSize(256, 256)));
   const Qt::WindowFlags flags = window->windowFlags();
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
