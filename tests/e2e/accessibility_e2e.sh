@@ -1,0 +1,59 @@
+#!/bin/bash
+# The real program as a screen reader finds it over AT-SPI, on a private
+# session bus: a frame named by its title, every control named, the labels
+# tied to their sliders, the speed slider running -10..10, and the pause
+# button's name following its caption.
+#
+#   accessibility_e2e.sh <qingli-tts>
+#
+# Exits 77 (skipped) when a tool it needs is missing.
+set -u
+program=$1
+here=$(dirname "$0")
+
+for tool in Xvfb xdotool dbus-run-session; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is missing (install xvfb, xdotool, dbus-bin)"
+    exit 77
+  fi
+done
+# The system's Python, which the Debian package extends.
+if ! /usr/bin/python3 -c "import pyatspi" 2>/dev/null; then
+  echo "SKIP: pyatspi is missing (install at-spi2-core, python3-pyatspi)"
+  exit 77
+fi
+
+# Runs again on a session bus of its own, without the bus daemons' chatter.
+if [ -z "${QINGLI_ON_PRIVATE_BUS:-}" ]; then
+  QINGLI_ON_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@" \
+    2> >(grep -v "fd limit\|Activating service\|Successfully activated\|daemon is running" >&2)
+  exit
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+source "$here/x_session.sh"
+start_display a11y 1024x768
+
+# Qt speaks AT-SPI once a screen reader is there; this stands in for one.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &
+pids+=($!)
+window=$(find_program_window)
+[ -n "$window" ] || fail "the window did not appear"
+name=$(basename "$program")
+/usr/bin/python3 "$here/atspi_probe.py" "$name" 暂停 || exit 1
+xdotool mousemove --window "$window" 310 265 click 1
+sleep 0.3
+/usr/bin/python3 "$here/atspi_probe.py" "$name" 恢复 >/dev/null || exit 1
+echo "ok: after a click the pause button is named 恢复"
