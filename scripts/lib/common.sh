@@ -13,7 +13,7 @@ QINGLI_PACKAGES=(
   wine64
   xvfb xdotool x11-utils imagemagick xclip
   pulseaudio pulseaudio-utils sox
-  at-spi2-core python3-pyatspi dbus-bin
+  at-spi2-core python3-pyatspi dbus-daemon
 )
 
 # ensure_packages NAME...: installs those that are missing.

@@ -13,7 +13,7 @@ here=$(dirname "$0")
 
 for tool in Xvfb xdotool dbus-run-session; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (install xvfb, xdotool, dbus-bin)"
+    echo "SKIP: $tool is missing (install xvfb, xdotool, dbus-daemon)"
     exit 77
   fi
 done
