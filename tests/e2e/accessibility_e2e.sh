@@ -11,18 +11,13 @@ set -u
 program=$1
 here=$(dirname "$0")
 
-for tool in Xvfb xdotool dbus-run-session; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (install xvfb, xdotool, dbus-daemon)"
-    exit 77
-  fi
-done
 # The system's Python, which the Debian package extends.
-if ! /usr/bin/python3 -c "import pyatspi" 2>/dev/null; then
-  echo "SKIP: pyatspi is missing (install at-spi2-core, python3-pyatspi)"
+if ! /usr/bin/python3 -c "import pyatspi" 2>/dev/null || ! command -v dbus-run-session >/dev/null
+then
+  echo "SKIP: the accessibility bus or pyatspi is missing" \
+    "(install at-spi2-core, python3-pyatspi, dbus-daemon)"
   exit 77
 fi
-
 # Runs again on a session bus of its own, without the bus daemons' chatter.
 if [ -z "${QINGLI_ON_PRIVATE_BUS:-}" ]; then
   QINGLI_ON_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@" \
@@ -30,30 +25,15 @@ if [ -z "${QINGLI_ON_PRIVATE_BUS:-}" ]; then
   exit
 fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-source "$here/x_session.sh"
+source "$here/../faults/fault_lib.sh"
+require_tools Xvfb xdotool
 start_display a11y 1024x768
 
 # Qt speaks AT-SPI once a screen reader is there; this stands in for one.
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &
-pids+=($!)
-window=$(find_program_window)
-[ -n "$window" ] || fail "the window did not appear"
+start_program QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program"
 name=$(basename "$program")
-/usr/bin/python3 "$here/atspi_probe.py" "$name" 暂停 || exit 1
-xdotool mousemove --window "$window" 310 265 click 1
+/usr/bin/python3 "$here/atspi_probe.py" "$name" 暂停 || fail "over AT-SPI"
+click_pause_resume
 sleep 0.3
-/usr/bin/python3 "$here/atspi_probe.py" "$name" 恢复 >/dev/null || exit 1
+/usr/bin/python3 "$here/atspi_probe.py" "$name" 恢复 >/dev/null || fail "after a click on 暂停"
 echo "ok: after a click the pause button is named 恢复"

@@ -9,29 +9,8 @@
 # Exits 77 (skipped) when a tool it needs is missing.
 set -u
 program=$1
-
-for tool in Xvfb xdotool pulseaudio pactl; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (install xvfb, xdotool, pulseaudio, pulseaudio-utils)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/program.log" ] && { echo "--- program output"; cat "$work/program.log"; }
-  exit 1
-}
-
-source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/../faults/fault_lib.sh"
+require_tools Xvfb xdotool pulseaudio pactl
 start_display idle 1024x768
 start_sound_server idle
 
@@ -43,17 +22,14 @@ at_rest() {
   echo "ok: $1: the sink is $state"
 }
 
-"$program" >"$work/program.log" 2>&1 &
-app=$!
-pids+=("$app")
-window=$(find_program_window)
-[ -n "$window" ] || fail "the window did not appear"
+start_program "$program"
 sleep 5
 at_rest "5 s after opening"
 
 # A short text in place of the sample paragraph, then "朗读".
-xdotool mousemove --window "$window" 100 100 click 1 key ctrl+a type "ni hao."
-xdotool mousemove --window "$window" 310 230 click 1
+click_edit_box
+xdotool key ctrl+a type "ni hao."
+click_read_aloud
 for _ in $(seq 60); do [ "$(sink_state)" = RUNNING ] && break; sleep 0.05; done
 [ "$(sink_state)" = RUNNING ] || fail "the sink did not run after 朗读"
 echo "ok: 朗读 runs the sink"

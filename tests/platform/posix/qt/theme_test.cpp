@@ -55,25 +55,17 @@ Drawn Measure(QWidget* widget) {
   return {background & RGB_MASK, ink & RGB_MASK};
 }
 
-QPalette DarkPalette() {
+// A theme's colours: the button face the window and labels are filled
+// with, the text drawn on it, and the base an edit box would take.
+QPalette Theme(QColor face, QColor text, QColor base) {
   QPalette palette;
-  const QColor face(0x35, 0x35, 0x35);
-  palette.setColor(QPalette::Window, face);
-  palette.setColor(QPalette::Button, face);
-  palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-  palette.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-  palette.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
-  palette.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-  return palette;
-}
-
-QPalette LightPalette() {
-  QPalette palette;
-  const QColor face(0xef, 0xef, 0xef);
-  palette.setColor(QPalette::Window, face);
-  palette.setColor(QPalette::Button, face);
-  palette.setColor(QPalette::WindowText, QColor(0x30, 0x30, 0x30));
-  palette.setColor(QPalette::ButtonText, QColor(0x30, 0x30, 0x30));
+  for (const auto role : {QPalette::Window, QPalette::Button}) {
+    palette.setColor(role, face);
+  }
+  for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+    palette.setColor(role, text);
+  }
+  palette.setColor(QPalette::Base, base);
   return palette;
 }
 
@@ -81,7 +73,10 @@ class QtThemeTest : public QtWindowTest, public testing::WithParamInterface<bool
  protected:
   void SetUp() override {
     saved_ = QApplication::palette();
-    QApplication::setPalette(GetParam() ? DarkPalette() : LightPalette());
+    QApplication::setPalette(
+        GetParam()
+            ? Theme(QColor(0x35, 0x35, 0x35), QColor(0xee, 0xee, 0xee), QColor(0x2d, 0x2d, 0x2d))
+            : Theme(QColor(0xef, 0xef, 0xef), QColor(0x30, 0x30, 0x30), QColor(0xff, 0xff, 0xff)));
     QtWindowTest::SetUp();
   }
   void TearDown() override {
