@@ -44,6 +44,27 @@ void SilenceAlsa() {
   static_cast<void>(silenced);
 }
 
+// SDL's audio is started once, by the first sink to play, and kept for the
+// life of the process: streams then open and close as speech comes and
+// goes without SDL starting over each time (which also leaks a little of
+// its memory on every restart).
+bool audio_started = false;      // under sdl_mutex
+bool any_device_opened = false;  // under sdl_mutex
+
+bool StartAudio() {
+  // The user sees a window, not a console: SDL has nothing to tell them.
+  SDL_LogSetOutputFunction(DiscardLogMessage, nullptr);
+  SilenceAlsa();
+  // Left to itself SDL takes SIGINT and SIGTERM and turns them into quit
+  // events that nobody here reads, so the program would ignore being told
+  // to end, at logout for one.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "青栎工坊文字转语音工具");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "朗读");
+  audio_started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  return audio_started;
+}
+
 // What SDL's callback reaches. It outlives the sink until the device is
 // closed, and is cut from the voice the moment the sink stops.
 struct DeviceLink {
@@ -79,10 +100,6 @@ class DeviceCloser {
     auto done = std::make_shared<std::atomic<bool>>(false);
     closing_.push_back({std::thread([device, link = std::move(link), done] {
                           SDL_CloseAudioDevice(device);
-                          {
-                            std::lock_guard sdl(sdl_mutex);
-                            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-                          }
                           *done = true;
                         }),
                         done});
@@ -133,21 +150,15 @@ class SdlSink final : public AudioSink {
   SdlSink(const SdlSink&) = delete;
   SdlSink& operator=(const SdlSink&) = delete;
 
+  // Opens the device afresh each time; a sink that found no device once
+  // does not try again.
   bool Start(AudioSource& source, int sample_rate) override {
-    if (device_ != 0) {
+    if (device_ != 0 || unavailable_) {
       return false;
     }
     std::lock_guard lock(sdl_mutex);
-    // The user sees a window, not a console: SDL has nothing to tell them.
-    SDL_LogSetOutputFunction(DiscardLogMessage, nullptr);
-    SilenceAlsa();
-    // Left to itself SDL takes SIGINT and SIGTERM and turns them into quit
-    // events that nobody here reads, so the program would ignore being told
-    // to end, at logout for one.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "青栎工坊文字转语音工具");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "朗读");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!audio_started && !StartAudio()) {
+      unavailable_ = true;
       return false;
     }
     auto link = std::make_unique<DeviceLink>();
@@ -164,9 +175,16 @@ class SdlSink final : public AudioSink {
     // takes. The default device is a shared stream on every back end.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device_ == 0) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      // Without any device SDL's audio is left stopped, so that nothing of
+      // it stays behind in a program that cannot play.
+      if (!any_device_opened) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audio_started = false;
+      }
+      unavailable_ = true;
       return false;
     }
+    any_device_opened = true;
     link_ = std::move(link);
     SDL_PauseAudioDevice(device_, 0);
     return true;
@@ -188,6 +206,7 @@ class SdlSink final : public AudioSink {
  private:
   SDL_AudioDeviceID device_ = 0;
   std::unique_ptr<DeviceLink> link_;
+  bool unavailable_ = false;
 };
 
 }  // namespace
