@@ -109,7 +109,7 @@ TEST_P(QtThemeTest, EditBoxIsBlackOnWhiteInEveryTheme) {
   EXPECT_LE(qGray(drawn.ink), 0x10);
 }
 
-INSTANTIATE_TEST_SUITE_P(LightAndDark, QtThemeTest, testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(QtThemes, QtThemeTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& param) {
                            return param.param ? "Dark" : "Light";
                          });
