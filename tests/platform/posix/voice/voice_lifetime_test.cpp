@@ -26,16 +26,25 @@ std::u16string LongText() {
   return text;
 }
 
+// Whether the sink is handed speech within a few seconds: a new voice's
+// thread loads espeak-ng before it speaks.
+bool SpeechBegins(const CaptureSink& sink) {
+  const auto deadline = Clock::now() + 5s;
+  while (sink.SpeechCount() == 0 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  return sink.SpeechCount() > 0;
+}
+
 TEST(VoiceLifetimeTest, ReleasingWhileSpeakingOrPausedReturnsPromptly) {
   for (const bool paused : {false, true}) {
     auto sink = std::make_shared<CaptureSink>(Pace::kRealTime);
     DispatchPtr voice = CreateVoice(sink);
     ASSERT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {Text(LongText()), Long(1)}), S_OK);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(SpeechBegins(*sink));
     if (paused) {
       ASSERT_EQ(CallByName(voice.get(), u"Pause", INVOKE_FUNC, {}), S_OK);
     }
-    EXPECT_GT(sink->SpeechCount(), 0u);
     const auto start = Clock::now();
     voice.reset();
     // The aim is 100 ms; this bound only catches a hang.
@@ -59,8 +68,7 @@ TEST(VoiceLifetimeTest, HugeTextIsQueuedWithoutWaitingForSynthesis) {
   ASSERT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {Text(text), Long(1)}, &result), S_OK);
   EXPECT_LT(Clock::now() - start, 1s);  // a copy; the figure is in the benchmark
   EXPECT_EQ(result.lVal, 1);
-  std::this_thread::sleep_for(200ms);
-  EXPECT_GT(sink->SpeechCount(), 0u);
+  EXPECT_TRUE(SpeechBegins(*sink));
 }
 
 // A real-time sink that tells whether it is running, as a sound server
