@@ -50,7 +50,7 @@ paste_and_read() {
   read_ms=$(wait_until_answers "$limit" "$start") || fail "($name) no answer $limit s after 朗读"
   local rms
   rms=$(recorded_rms 1.5)
-  awk -v a="$rms" 'BEGIN { exit !(a > 0.01) }' || fail "($name) nothing heard after 朗读 (RMS $rms)"
+  audible "$rms" || fail "($name) nothing heard after 朗读 (RMS $rms)"
   echo "ok ($name): the window answered ${paste_ms} ms after Ctrl+V and ${read_ms} ms after 朗读; heard (RMS $rms)"
 }
 
