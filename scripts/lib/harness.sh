@@ -27,6 +27,9 @@
 #       until stop_recording, which makes it write out what it has.
 #   record SECONDS FILE
 #       Both, around a wait of SECONDS.
+#   listen_for_sound SECONDS
+#       Records in one-second pieces until one is heard or SECONDS have
+#       passed; prints the RMS amplitude of the last piece.
 #   rms FILE [BYTES]
 #       The RMS amplitude (0 to 1) of a recording, or of its last BYTES.
 #   audible LEVEL / silent LEVEL
@@ -169,6 +172,16 @@ rms() {
   if [ -n "$bytes" ]; then tail -c "$bytes" "$file"; else cat "$file"; fi |
     sox -t raw -r "$sound_rate" -e signed -b 16 -c 1 - -n stat 2>&1 |
     awk '/RMS +amplitude/ { print $3 }'
+}
+listen_for_sound() {
+  local level=0 piece
+  for piece in $(seq "$1"); do
+    record 1 "$work/piece$piece.raw"
+    level=$(rms "$work/piece$piece.raw")
+    rm -f "$work/piece$piece.raw"
+    audible "$level" && break
+  done
+  echo "$level"
 }
 audible() { awk -v a="$1" -v limit="$audible_rms" 'BEGIN { exit !(a > limit) }'; }
 silent() { awk -v a="$1" -v limit="$silent_rms" 'BEGIN { exit !(a < limit) }'; }
