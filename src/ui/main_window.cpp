@@ -7,17 +7,14 @@
 namespace {
 
 constexpr SliderRange kNoRange{0, 0, 0, 0, 0, 0};
+// Its positions stand for the rates -10 to +10.
+constexpr SliderRange kSpeedRange{0, 20, 10, 1, 5, -kSpeedSliderRateOffset};
 
 // In creation order; for the five tab stops this is also the tab order.
 constexpr ControlDefinition kControls[] = {
     {"编辑框1", ControlKind::kEditBox, {10, 10, 350, 195}, kSampleParagraph, kNoRange, true},
     {"滑块条_音量", ControlKind::kSlider, {45, 215, 210, 30}, {}, {0, 100, 50, 1, 5, 0}, true},
-    {"滑块条_速度",
-     ControlKind::kSlider,
-     {45, 250, 210, 30},
-     {},
-     {0, 20, 10, 1, 5, -kSpeedSliderRateOffset},
-     true},
+    {"滑块条_速度", ControlKind::kSlider, {45, 250, 210, 30}, {}, kSpeedRange, true},
     {"按钮_朗读", ControlKind::kPushButton, {260, 215, 100, 30}, "朗读", kNoRange, true},
     {"按钮_暂停", ControlKind::kPushButton, {260, 250, 100, 30}, kPauseCaption, kNoRange, true},
     {"标签1", ControlKind::kLabel, {10, 215, 30, 30}, "音量", kNoRange, false},
