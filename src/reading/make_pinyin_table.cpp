@@ -1,0 +1,305 @@
+// Builds the compiled pinyin table from a word list in Simplified
+// characters (lines "words<TAB>syllables<TAB>weight", '#' comments) and the
+// hand-kept corrections (lines "words<TAB>syllables"), at build time.
+//
+//   make_pinyin_table WORDLIST CORRECTIONS OUTPUT
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "pinyin_table_format.h"
+
+namespace {
+
+using Readings = std::vector<std::uint16_t>;
+
+// Decodes well-formed UTF-8 holding only characters of the basic plane;
+// false for anything else.
+bool DecodeBmp(std::string_view text, std::u16string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    char32_t c = 0;
+    std::size_t length = 0;
+    if (byte < 0x80) {
+      c = byte, length = 1;
+    } else if ((byte & 0xE0) == 0xC0) {
+      c = byte & 0x1F, length = 2;
+    } else if ((byte & 0xF0) == 0xE0) {
+      c = byte & 0x0F, length = 3;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) {
+      return false;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) {
+        return false;
+      }
+      c = (c << 6) | (next & 0x3F);
+    }
+    out.push_back(static_cast<char16_t>(c));
+    i += length;
+  }
+  return !out.empty();
+}
+
+bool IsSyllable(std::string_view s) {
+  if (s.size() < 2 || s.size() >= reading::table::kSyllableBytes) {
+    return false;
+  }
+  const char tone = s.back();
+  return tone >= '1' && tone <= '5' &&
+         std::all_of(s.begin(), s.end() - 1, [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+class Builder {
+ public:
+  Builder() { syllables_.push_back(""); }
+
+  // Adds one line of the word list; false when it is not one.
+  void AddListed(const std::string& line) {
+    std::u16string chars;
+    Readings readings;
+    double weight = 0;
+    if (!Parse(line, chars, readings, &weight)) {
+      return;
+    }
+    if (chars.size() == 1) {
+      char_weights_[chars[0]][readings[0]] += weight;
+      return;
+    }
+    // 一 and 不 are listed with the tone they take in each word; their tone
+    // is worked out from the neighbours when reading, as for any other use.
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      if (chars[i] == u'一') {
+        readings[i] = Intern("yi1");
+      } else if (chars[i] == u'不') {
+        readings[i] = Intern("bu4");
+      }
+    }
+    double& best = word_candidates_[chars][readings];
+    best = std::max(best, weight);
+  }
+
+  bool AddCorrection(const std::string& line, int number) {
+    std::u16string chars;
+    Readings readings;
+    if (!Parse(line, chars, readings, nullptr)) {
+      std::cerr << "corrections line " << number << ": not \"words<TAB>syllables\"\n";
+      return false;
+    }
+    if (chars.size() == 1) {
+      corrected_chars_[chars[0]] = readings[0];
+    } else {
+      corrected_words_[chars] = readings;
+    }
+    return true;
+  }
+
+  bool Write(const std::string& path) {
+    std::vector<std::uint16_t> char_reading(reading::table::kCharCount, 0);
+    for (const auto& [c, weights] : char_weights_) {
+      char_reading[c] = Heaviest(weights);
+    }
+    for (const auto& [c, syllable] : corrected_chars_) {
+      char_reading[c] = syllable;
+    }
+    std::map<std::u16string, Readings> words;
+    for (const auto& [chars, candidates] : word_candidates_) {
+      words[chars] = Choose(chars, candidates);
+    }
+    for (const auto& [chars, readings] : corrected_words_) {
+      words[chars] = readings;
+    }
+
+    std::vector<std::uint32_t> first_word(reading::table::kCharCount + 1, 0);
+    std::vector<reading::table::Word> entries;
+    std::u16string word_chars;
+    Readings word_readings;
+    for (const auto& [chars, readings] : words) {
+      entries.push_back({static_cast<std::uint32_t>(word_chars.size()),
+                         static_cast<std::uint32_t>(chars.size())});
+      word_chars += chars;
+      word_readings.insert(word_readings.end(), readings.begin(), readings.end());
+      ++first_word[chars[0] + 1u];
+    }
+    for (std::size_t c = 1; c < first_word.size(); ++c) {
+      first_word[c] += first_word[c - 1];
+    }
+
+    reading::table::Header header{};
+    std::copy(std::begin(reading::table::kMagic), std::end(reading::table::kMagic), header.magic);
+    header.syllable_count = static_cast<std::uint32_t>(syllables_.size());
+    header.word_count = static_cast<std::uint32_t>(entries.size());
+    header.char_units = static_cast<std::uint32_t>(word_chars.size());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const auto put = [&out](const void* data, std::size_t bytes) {
+      out.write(static_cast<const char*>(data), static_cast<std::streamsize>(bytes));
+    };
+    put(&header, sizeof header);
+    for (const std::string& syllable : syllables_) {
+      char padded[reading::table::kSyllableBytes] = {};
+      std::copy(syllable.begin(), syllable.end(), padded);
+      put(padded, sizeof padded);
+    }
+    put(char_reading.data(), char_reading.size() * sizeof(std::uint16_t));
+    put(first_word.data(), first_word.size() * sizeof(std::uint32_t));
+    put(entries.data(), entries.size() * sizeof(reading::table::Word));
+    put(word_chars.data(), word_chars.size() * sizeof(char16_t));
+    put(word_readings.data(), word_readings.size() * sizeof(std::uint16_t));
+    out.close();
+    if (!out) {
+      std::cerr << "cannot write " << path << "\n";
+      return false;
+    }
+    std::cout << "pinyin table: " << char_weights_.size() << " characters, " << entries.size()
+              << " words\n";
+    return true;
+  }
+
+ private:
+  bool Parse(const std::string& line, std::u16string& chars, Readings& readings, double* weight) {
+    if (line.empty() || line[0] == '#') {
+      return false;
+    }
+    std::istringstream fields(line);
+    std::string word;
+    std::string spelled;
+    if (!std::getline(fields, word, '\t') || !std::getline(fields, spelled, '\t') ||
+        !DecodeBmp(word, chars)) {
+      return false;
+    }
+    std::istringstream syllables(spelled);
+    readings.clear();
+    for (std::string syllable; syllables >> syllable;) {
+      if (!IsSyllable(syllable)) {
+        return false;
+      }
+      readings.push_back(Intern(syllable));
+    }
+    if (readings.size() != chars.size()) {
+      return false;
+    }
+    if (weight != nullptr) {
+      std::string figure;
+      *weight = std::getline(fields, figure, '\t') ? std::atof(figure.c_str()) : 0;
+    }
+    return true;
+  }
+
+  std::uint16_t Intern(const std::string& syllable) {
+    auto [it, added] =
+        syllable_index_.emplace(syllable, static_cast<std::uint16_t>(syllables_.size()));
+    if (added) {
+      syllables_.push_back(syllable);
+    }
+    return it->second;
+  }
+
+  static std::uint16_t Heaviest(const std::map<std::uint16_t, double>& weights) {
+    return std::max_element(weights.begin(), weights.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+  }
+
+  // The share of c's uses read as syllable.
+  double Share(char16_t c, std::uint16_t syllable) const {
+    const auto it = char_weights_.find(c);
+    if (it == char_weights_.end()) {
+      return 0;
+    }
+    double total = 0;
+    for (const auto& [s, w] : it->second) {
+      total += w;
+    }
+    const auto found = it->second.find(syllable);
+    return total > 0 && found != it->second.end() ? found->second / total : 0;
+  }
+
+  char Tone(std::uint16_t syllable) const { return syllables_[syllable].back(); }
+
+  // The heaviest reading of a word. The word list gives a word that its
+  // sources list without a reading every combination of its characters'
+  // readings at one weight; such a tie is settled by how commonly each
+  // character has each reading, a neutral last syllable (头发 fa5, 种子
+  // zi5) is preferred, since the list has it only where it is heard, and so
+  // is the reading a character has standing alone.
+  Readings Choose(const std::u16string& chars, const std::map<Readings, double>& candidates) const {
+    double top = 0;
+    for (const auto& [readings, weight] : candidates) {
+      top = std::max(top, weight);
+    }
+    const Readings* best = nullptr;
+    double best_score = -1;
+    for (const auto& [readings, weight] : candidates) {
+      if (weight < top) {
+        continue;
+      }
+      double score = 0;
+      for (std::size_t i = 0; i < chars.size(); ++i) {
+        score += Share(chars[i], readings[i]);
+      }
+      if (Tone(readings.back()) == '5') {
+        score += 1;
+      }
+      // A word listed with every combination is an ordinary compound, in
+      // which a character reads as it does standing alone: 数钱 shu3.
+      for (std::size_t i = 0; i < chars.size(); ++i) {
+        const auto alone = corrected_chars_.find(chars[i]);
+        if (alone != corrected_chars_.end() && alone->second == readings[i]) {
+          score += 1;
+        }
+      }
+      if (score > best_score) {
+        best_score = score;
+        best = &readings;
+      }
+    }
+    return *best;
+  }
+
+  std::vector<std::string> syllables_;
+  std::unordered_map<std::string, std::uint16_t> syllable_index_;
+  std::map<char16_t, std::map<std::uint16_t, double>> char_weights_;
+  std::map<std::u16string, std::map<Readings, double>> word_candidates_;
+  std::map<char16_t, std::uint16_t> corrected_chars_;
+  std::map<std::u16string, Readings> corrected_words_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::cerr << "usage: make_pinyin_table WORDLIST CORRECTIONS OUTPUT\n";
+    return 2;
+  }
+  std::ifstream list(argv[1]);
+  std::ifstream corrections(argv[2]);
+  if (!list || !corrections) {
+    std::cerr << "make_pinyin_table: cannot read " << (list ? argv[2] : argv[1]) << "\n";
+    return 1;
+  }
+  Builder builder;
+  for (std::string line; std::getline(list, line);) {
+    builder.AddListed(line);
+  }
+  int number = 0;
+  for (std::string line; std::getline(corrections, line);) {
+    ++number;
+    if (!line.empty() && line[0] != '#' && !builder.AddCorrection(line, number)) {
+      return 1;
+    }
+  }
+  return builder.Write(argv[3]) ? 0 : 1;
+}
