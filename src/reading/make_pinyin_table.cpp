@@ -1,8 +1,10 @@
-// Builds the compiled pinyin table from a word list in Simplified
-// characters (lines "words<TAB>syllables<TAB>weight", '#' comments) and the
-// hand-kept corrections (lines "words<TAB>syllables"), at build time.
+// Builds the compiled pinyin table at build time from a word list (lines
+// "words<TAB>syllables<TAB>weight", '#' comments) in Traditional characters
+// and the same list line for line in Simplified characters, the Unihan
+// readings (kMandarin) for the characters the list lacks, and the hand-kept
+// corrections (lines "words<TAB>syllables").
 //
-//   make_pinyin_table WORDLIST CORRECTIONS OUTPUT
+//   make_pinyin_table TRADITIONAL SIMPLIFIED UNIHAN CORRECTIONS OUTPUT
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -54,6 +56,46 @@ bool DecodeBmp(std::string_view text, std::u16string& out) {
   return !out.empty();
 }
 
+// A syllable written with a tone mark, "zhōng", in tone-digit form,
+// "zhong1"; empty when it is not one.
+std::string ToneDigits(std::string_view marked) {
+  // The marked vowels, each UTF-8, with their base letter and tone.
+  static constexpr struct {
+    const char* mark;
+    char base;
+    char tone;
+  } kMarks[] = {
+      {"ā", 'a', '1'}, {"á", 'a', '2'}, {"ǎ", 'a', '3'}, {"à", 'a', '4'}, {"ē", 'e', '1'},
+      {"é", 'e', '2'}, {"ě", 'e', '3'}, {"è", 'e', '4'}, {"ī", 'i', '1'}, {"í", 'i', '2'},
+      {"ǐ", 'i', '3'}, {"ì", 'i', '4'}, {"ō", 'o', '1'}, {"ó", 'o', '2'}, {"ǒ", 'o', '3'},
+      {"ò", 'o', '4'}, {"ū", 'u', '1'}, {"ú", 'u', '2'}, {"ǔ", 'u', '3'}, {"ù", 'u', '4'},
+      {"ǖ", 'v', '1'}, {"ǘ", 'v', '2'}, {"ǚ", 'v', '3'}, {"ǜ", 'v', '4'}, {"ü", 'v', '5'},
+      {"ń", 'n', '2'}, {"ň", 'n', '3'}, {"ǹ", 'n', '4'}, {"ḿ", 'm', '2'},
+  };
+  std::string letters;
+  char tone = '5';
+  for (std::size_t i = 0; i < marked.size();) {
+    if (marked[i] >= 'a' && marked[i] <= 'z') {
+      letters += marked[i++];
+      continue;
+    }
+    bool found = false;
+    for (const auto& m : kMarks) {
+      if (marked.substr(i).starts_with(m.mark)) {
+        letters += m.base;
+        tone = m.tone != '5' ? m.tone : tone;
+        i += std::string_view(m.mark).size();
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      return {};
+    }
+  }
+  return letters + tone;
+}
+
 bool IsSyllable(std::string_view s) {
   if (s.size() < 2 || s.size() >= reading::table::kSyllableBytes) {
     return false;
@@ -67,16 +109,22 @@ class Builder {
  public:
   Builder() { syllables_.push_back(""); }
 
-  // Adds one line of the word list; false when it is not one.
-  void AddListed(const std::string& line) {
+  // Adds one line of the word list, given in both scripts. A character
+  // that Simplified writes differently keeps its reading under both forms,
+  // so that Traditional text is read too.
+  void AddListed(const std::string& traditional, const std::string& simplified) {
     std::u16string chars;
     Readings readings;
     double weight = 0;
-    if (!Parse(line, chars, readings, &weight)) {
+    if (!Parse(simplified, chars, readings, &weight)) {
       return;
     }
     if (chars.size() == 1) {
       char_weights_[chars[0]][readings[0]] += weight;
+      std::u16string original;
+      if (Parse(traditional, original, readings, &weight) && original != chars) {
+        char_weights_[original[0]][readings[0]] += weight;
+      }
       return;
     }
     // 一 and 不 are listed with the tone they take in each word; their tone
@@ -90,6 +138,25 @@ class Builder {
     }
     double& best = word_candidates_[chars][readings];
     best = std::max(best, weight);
+  }
+
+  // A line of the Unihan readings: the character's reading, for a
+  // character the word list has none for.
+  void AddUnihan(const std::string& line) {
+    std::istringstream fields(line);
+    std::string code;
+    std::string field;
+    std::string value;
+    if (!std::getline(fields, code, '\t') || !std::getline(fields, field, '\t') ||
+        !std::getline(fields, value, '\t') || field != "kMandarin" || !code.starts_with("U+")) {
+      return;
+    }
+    const unsigned long c = std::strtoul(code.c_str() + 2, nullptr, 16);
+    const std::string syllable = ToneDigits(value.substr(0, value.find(' ')));
+    if (c < reading::table::kCharCount && IsSyllable(syllable) &&
+        !char_weights_.contains(static_cast<char16_t>(c))) {
+      char_weights_[static_cast<char16_t>(c)][Intern(syllable)] = 1;
+    }
   }
 
   bool AddCorrection(const std::string& line, int number) {
@@ -280,19 +347,25 @@ class Builder {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: make_pinyin_table WORDLIST CORRECTIONS OUTPUT\n";
+  if (argc != 6) {
+    std::cerr << "usage: make_pinyin_table TRADITIONAL SIMPLIFIED UNIHAN CORRECTIONS OUTPUT\n";
     return 2;
   }
-  std::ifstream list(argv[1]);
-  std::ifstream corrections(argv[2]);
-  if (!list || !corrections) {
-    std::cerr << "make_pinyin_table: cannot read " << (list ? argv[2] : argv[1]) << "\n";
+  std::ifstream traditional(argv[1]);
+  std::ifstream simplified(argv[2]);
+  std::ifstream unihan(argv[3]);
+  std::ifstream corrections(argv[4]);
+  if (!traditional || !simplified || !unihan || !corrections) {
+    std::cerr << "make_pinyin_table: cannot read its input\n";
     return 1;
   }
   Builder builder;
-  for (std::string line; std::getline(list, line);) {
-    builder.AddListed(line);
+  std::string original;
+  for (std::string line; std::getline(simplified, line) && std::getline(traditional, original);) {
+    builder.AddListed(original, line);
+  }
+  for (std::string line; std::getline(unihan, line);) {
+    builder.AddUnihan(line);
   }
   int number = 0;
   for (std::string line; std::getline(corrections, line);) {
@@ -301,5 +374,5 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  return builder.Write(argv[3]) ? 0 : 1;
+  return builder.Write(argv[5]) ? 0 : 1;
 }

@@ -142,6 +142,10 @@ std::u32string_view SymbolName(char32_t c) {
       return U"毫克";
     case U'㎖':
       return U"毫升";
+    case U'嗧':  // old one-character units
+      return U"加仑";
+    case U'甅':
+      return U"厘克";
     default:
       return {};
   }
@@ -254,7 +258,8 @@ class Normaliser {
         ++i_;
         ReadNumber();
         out_ += CurrencyName(c);
-      } else if (IsLetter(c) || IsHan(c) || c == U'\'' || IsPauseMark(c) || c == U' ') {
+      } else if ((IsHan(c) && SymbolName(c).empty()) || IsLetter(c) || c == U'\'' ||
+                 IsPauseMark(c) || c == U' ') {
         out_ += c;
         ++i_;
       } else {
@@ -287,7 +292,10 @@ class Normaliser {
     } else if (const int value = NumeralValue(c); value != 0) {
       out_ += value < 0 ? U"零" : Cardinal(std::to_string(value));
     } else if (const std::u32string_view name = SymbolName(c); !name.empty()) {
+      // A word of its own: 三乘四 is not the word 三乘.
+      out_ += U' ';
       out_ += name;
+      out_ += U' ';
     } else {
       out_ += U' ';  // emoji, pictographs, other scripts: nothing to say
     }
