@@ -13,6 +13,8 @@ struct SpokenRun {
   // Only pinyin syllables, ASCII words, spaces and commas: nothing of the
   // user's text reaches espeak-ng as it was typed.
   std::string text;
+
+  bool operator==(const SpokenRun&) const = default;
 };
 
 // Consecutive units of one voice in one run; a pause is a comma.
