@@ -9,6 +9,7 @@ QINGLI_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
   libespeak-ng-dev espeak-ng-data espeak-ng libsdl2-dev libsonic-dev
+  rime-data-terra-pinyin opencc unicode-data bzip2
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine64
   xvfb xdotool x11-utils imagemagick xclip

@@ -245,7 +245,8 @@ class Normaliser {
   std::u32string Run() {
     while (i_ < in_.size()) {
       const char32_t c = in_[i_];
-      if ((IsLetter(c) || IsDigit(c)) && ReadAddress()) {
+      if ((IsLetter(c) || IsDigit(c)) && !IsLetter(At(i_ - 1)) && !IsDigit(At(i_ - 1)) &&
+          ReadAddress()) {
         continue;
       }
       if (IsDigit(c)) {

@@ -1,32 +1,47 @@
 #include "pinyin_table.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 namespace reading {
 
 std::unique_ptr<PinyinTable> PinyinTable::Open(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     return nullptr;
   }
-  const std::streamoff size = in.tellg();
-  if (size < static_cast<std::streamoff>(sizeof(table::Header))) {
+  struct stat info {};
+  void* mapped = MAP_FAILED;
+  if (fstat(fd, &info) == 0 && info.st_size >= static_cast<off_t>(sizeof(table::Header))) {
+    mapped = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  close(fd);
+  if (mapped == MAP_FAILED) {
     return nullptr;
   }
   std::unique_ptr<PinyinTable> result(new PinyinTable());
-  result->bytes_.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(result->bytes_.data(), size) || !result->Map()) {
+  result->bytes_ = static_cast<const char*>(mapped);
+  result->size_ = static_cast<std::size_t>(info.st_size);
+  if (!result->Map()) {
     return nullptr;
   }
   return result;
 }
 
+PinyinTable::~PinyinTable() {
+  if (bytes_ != nullptr) {
+    munmap(const_cast<char*>(bytes_), size_);
+  }
+}
+
 bool PinyinTable::Map() {
   table::Header header;
-  std::memcpy(&header, bytes_.data(), sizeof header);
+  std::memcpy(&header, bytes_, sizeof header);
   if (std::memcmp(header.magic, table::kMagic, sizeof header.magic) != 0 ||
       header.syllable_count == 0 || header.syllable_count > 0xFFFF) {
     return false;
@@ -45,10 +60,10 @@ bool PinyinTable::Map() {
   for (const std::uint64_t bytes : sections) {
     end += bytes;
   }
-  if (end != bytes_.size()) {
+  if (end != size_) {
     return false;
   }
-  const char* at = bytes_.data() + sizeof header;
+  const char* at = bytes_ + sizeof header;
   syllables_ = reinterpret_cast<const char(*)[table::kSyllableBytes]>(at);
   syllable_count_ = header.syllable_count;
   at += sections[1];
@@ -67,7 +82,7 @@ bool PinyinTable::Map() {
     return false;
   }
   for (std::uint32_t c = 0; c < table::kCharCount; ++c) {
-    if (first_word_[c] > first_word_[c + 1] || char_reading_[c] >= syllable_count_) {
+    if (first_word_[c] > first_word_[c + 1]) {
       return false;
     }
   }
@@ -76,17 +91,15 @@ bool PinyinTable::Map() {
         word.length > header.char_units - word.offset) {
       return false;
     }
-    for (std::uint32_t i = 0; i < word.length; ++i) {
-      if (word_readings_[word.offset + i] >= syllable_count_) {
-        return false;
-      }
-    }
+  }
+  for (Syllable s = 1; s < syllable_count_; ++s) {
+    by_text_.emplace(Text(s), s);
   }
   return true;
 }
 
 Syllable PinyinTable::CharReading(char32_t c) const {
-  return c < table::kCharCount ? char_reading_[c] : 0;
+  return c < table::kCharCount && char_reading_[c] < syllable_count_ ? char_reading_[c] : 0;
 }
 
 std::string_view PinyinTable::Text(Syllable syllable) const {
@@ -98,26 +111,21 @@ std::string_view PinyinTable::Text(Syllable syllable) const {
 }
 
 Syllable PinyinTable::Find(std::string_view text) const {
-  for (Syllable s = 1; s < syllable_count_; ++s) {
-    if (Text(s) == text) {
-      return s;
-    }
-  }
-  return 0;
+  const auto found = by_text_.find(text);
+  return found != by_text_.end() ? found->second : 0;
 }
 
-std::span<const table::Word> PinyinTable::WithPrefix(std::span<const table::Word> range,
-                                                     std::u16string_view prefix) const {
-  const auto chars = [this](const table::Word& word) {
-    return std::u16string_view(word_chars_ + word.offset, word.length);
+std::span<const table::Word> PinyinTable::WithNext(std::span<const table::Word> range,
+                                                   std::size_t position, char16_t c) const {
+  // Sorted by their characters, the words of range are in the order of
+  // their character at position, the words that end before it first.
+  const auto next = [&](const table::Word& word) -> std::int32_t {
+    return word.length > position ? word_chars_[word.offset + position] : -1;
   };
   const auto first = std::lower_bound(
-      range.begin(), range.end(), prefix,
-      [&](const table::Word& word, std::u16string_view p) { return chars(word) < p; });
-  const auto last = std::upper_bound(first, range.end(), prefix,
-                                     [&](std::u16string_view p, const table::Word& word) {
-                                       return p < chars(word).substr(0, p.size());
-                                     });
+      range.begin(), range.end(), c, [&](const table::Word& w, char16_t k) { return next(w) < k; });
+  const auto last = std::upper_bound(first, range.end(), c,
+                                     [&](char16_t k, const table::Word& w) { return k < next(w); });
   return std::span(first, last);
 }
 

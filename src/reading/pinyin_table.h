@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 
 #include "pinyin_table_format.h"
 
@@ -18,9 +18,12 @@ using Syllable = std::uint16_t;
 
 class PinyinTable {
  public:
-  // Reads the table at path; null when it is missing, cut short or not a
-  // table of this layout.
+  // Maps the table at path into memory; null when it is missing, cut short
+  // or not a table of this layout.
   static std::unique_ptr<PinyinTable> Open(const std::string& path);
+  ~PinyinTable();
+  PinyinTable(const PinyinTable&) = delete;
+  PinyinTable& operator=(const PinyinTable&) = delete;
 
   // c's most common reading; 0 when the table has none.
   Syllable CharReading(char32_t c) const;
@@ -30,19 +33,24 @@ class PinyinTable {
   Syllable Find(std::string_view text) const;
 
   // Calls found(length, readings) for each word that starts text, shortest
-  // first.
+  // first. A reading may be a syllable the table does not have (Text gives
+  // "" for it) when the file is damaged.
   template <typename Found>
   void WordsAt(std::u16string_view text, Found&& found) const;
 
  private:
   PinyinTable() = default;
+  // Points the sections into the mapped bytes, checking that every index
+  // stays inside them; syllable numbers are checked where they are used.
   bool Map();
-  // The words starting with text's first character whose characters begin
-  // with text, as a range of words_.
-  std::span<const table::Word> WithPrefix(std::span<const table::Word> range,
-                                          std::u16string_view prefix) const;
+  // Of range, the words that all share their first position characters,
+  // those whose next character is c.
+  std::span<const table::Word> WithNext(std::span<const table::Word> range, std::size_t position,
+                                        char16_t c) const;
 
-  std::vector<char> bytes_;
+  const char* bytes_ = nullptr;
+  std::size_t size_ = 0;
+  std::unordered_map<std::string_view, Syllable> by_text_;
   const char (*syllables_)[table::kSyllableBytes] = nullptr;
   std::uint32_t syllable_count_ = 0;
   const Syllable* char_reading_ = nullptr;
@@ -54,13 +62,13 @@ class PinyinTable {
 
 template <typename Found>
 void PinyinTable::WordsAt(std::u16string_view text, Found&& found) const {
-  if (text.size() < 2 || text[0] >= table::kCharCount) {
+  if (text.size() < 2) {
     return;
   }
   std::span<const table::Word> range =
       words_.subspan(first_word_[text[0]], first_word_[text[0] + 1] - first_word_[text[0]]);
   for (std::size_t length = 2; length <= text.size() && !range.empty(); ++length) {
-    range = WithPrefix(range, text.substr(0, length));
+    range = WithNext(range, length - 1, text[length - 1]);
     if (!range.empty() && range.front().length == length) {
       found(length, std::span(word_readings_ + range.front().offset, length));
     }

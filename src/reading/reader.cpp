@@ -69,8 +69,8 @@ class RunReader {
       ChangeInContext(i);
     }
     for (const Char& c : chars_) {
-      if (c.syllable != 0) {
-        out_.push_back({UnitKind::kSyllable, std::string(table_.Text(c.syllable))});
+      if (const std::string_view text = table_.Text(c.syllable); !text.empty()) {
+        out_.push_back({UnitKind::kSyllable, std::string(text)});
       }
     }
   }
@@ -80,9 +80,12 @@ class RunReader {
   // equals, each with the reading the table gives it.
   void Segment(std::u16string_view run) {
     const std::size_t n = run.size();
-    std::vector<std::size_t> cost(n + 1, 0);
-    std::vector<std::size_t> length(n + 1, 1);
-    std::vector<std::span<const Syllable>> readings(n + 1);
+    cost_.assign(n + 1, 0);
+    length_.assign(n + 1, 1);
+    readings_.assign(n + 1, {});
+    std::vector<std::size_t>& cost = cost_;
+    std::vector<std::size_t>& length = length_;
+    std::vector<std::span<const Syllable>>& readings = readings_;
     for (std::size_t i = n; i-- > 0;) {
       cost[i] = cost[i + 1] + 1;
       table_.WordsAt(run.substr(i), [&](std::size_t len, std::span<const Syllable> word) {
@@ -151,6 +154,10 @@ class RunReader {
   const PinyinTable& table_;
   Units& out_;
   std::vector<Char> chars_;
+  // The segmentation's working rows, kept from run to run.
+  std::vector<std::size_t> cost_;
+  std::vector<std::size_t> length_;
+  std::vector<std::span<const Syllable>> readings_;
 };
 
 void AddPause(Units& units) {
