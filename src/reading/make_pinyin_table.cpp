@@ -6,6 +6,7 @@
 //
 //   make_pinyin_table TRADITIONAL SIMPLIFIED UNIHAN CORRECTIONS OUTPUT
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -121,6 +122,7 @@ class Builder {
     }
     if (chars.size() == 1) {
       char_weights_[chars[0]][readings[0]] += weight;
+      total_weight_ += weight;
       std::u16string original;
       if (Parse(traditional, original, readings, &weight) && original != chars) {
         char_weights_[original[0]][readings[0]] += weight;
@@ -138,6 +140,7 @@ class Builder {
     }
     double& best = word_candidates_[chars][readings];
     best = std::max(best, weight);
+    total_weight_ += weight;
   }
 
   // A line of the Unihan readings: the character's reading, for a
@@ -182,12 +185,39 @@ class Builder {
     for (const auto& [c, syllable] : corrected_chars_) {
       char_reading[c] = syllable;
     }
+    std::vector<std::uint16_t> char_cost(reading::table::kCharCount, reading::table::kMaxCost);
+    for (const auto& [c, weights] : char_weights_) {
+      double weight = 0;
+      for (const auto& [syllable, w] : weights) {
+        weight += w;
+      }
+      char_cost[c] = Cost(weight);
+    }
     std::map<std::u16string, Readings> words;
+    std::map<std::u16string, std::uint16_t> word_cost;
     for (const auto& [chars, candidates] : word_candidates_) {
       words[chars] = Choose(chars, candidates);
+      double weight = 0;
+      for (const auto& [readings, w] : candidates) {
+        weight = std::max(weight, w);
+      }
+      word_cost[chars] = Cost(weight);
     }
     for (const auto& [chars, readings] : corrected_words_) {
       words[chars] = readings;
+      word_cost.emplace(chars, Cost(1));
+    }
+    // A corrected word also ends the longer words that end with it:
+    // 非常漂亮 as 漂亮, but 东西方 is not 东西.
+    for (auto& [chars, readings] : words) {
+      for (std::size_t start = 1; start + 1 < chars.size(); ++start) {
+        const auto corrected = corrected_words_.find(chars.substr(start));
+        if (corrected != corrected_words_.end()) {
+          std::copy(corrected->second.begin(), corrected->second.end(),
+                    readings.begin() + static_cast<std::ptrdiff_t>(start));
+          break;
+        }
+      }
     }
 
     std::vector<std::uint32_t> first_word(reading::table::kCharCount + 1, 0);
@@ -196,7 +226,7 @@ class Builder {
     Readings word_readings;
     for (const auto& [chars, readings] : words) {
       entries.push_back({static_cast<std::uint32_t>(word_chars.size()),
-                         static_cast<std::uint32_t>(chars.size())});
+                         static_cast<std::uint16_t>(chars.size()), word_cost[chars]});
       word_chars += chars;
       word_readings.insert(word_readings.end(), readings.begin(), readings.end());
       ++first_word[chars[0] + 1u];
@@ -221,6 +251,7 @@ class Builder {
       put(padded, sizeof padded);
     }
     put(char_reading.data(), char_reading.size() * sizeof(std::uint16_t));
+    put(char_cost.data(), char_cost.size() * sizeof(std::uint16_t));
     put(first_word.data(), first_word.size() * sizeof(std::uint32_t));
     put(entries.data(), entries.size() * sizeof(reading::table::Word));
     put(word_chars.data(), word_chars.size() * sizeof(char16_t));
@@ -255,7 +286,7 @@ class Builder {
       }
       readings.push_back(Intern(syllable));
     }
-    if (readings.size() != chars.size()) {
+    if (readings.size() != chars.size() || chars.size() > 64) {
       return false;
     }
     if (weight != nullptr) {
@@ -292,6 +323,14 @@ class Builder {
     }
     const auto found = it->second.find(syllable);
     return total > 0 && found != it->second.end() ? found->second / total : 0;
+  }
+
+  // A weight of zero counts as one: every listed word is possible.
+  std::uint16_t Cost(double weight) const {
+    const double cost =
+        std::log(total_weight_ / std::max(weight, 1.0)) * reading::table::kCostScale;
+    return static_cast<std::uint16_t>(
+        std::clamp(cost, 1.0, static_cast<double>(reading::table::kMaxCost - 1)));
   }
 
   char Tone(std::uint16_t syllable) const { return syllables_[syllable].back(); }
@@ -341,6 +380,7 @@ class Builder {
   std::map<char16_t, std::map<std::uint16_t, double>> char_weights_;
   std::map<std::u16string, std::map<Readings, double>> word_candidates_;
   std::map<char16_t, std::uint16_t> corrected_chars_;
+  double total_weight_ = 0;
   std::map<std::u16string, Readings> corrected_words_;
 };
 

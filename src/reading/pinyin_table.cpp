@@ -51,6 +51,7 @@ bool PinyinTable::Map() {
       sizeof header,
       std::uint64_t{header.syllable_count} * table::kSyllableBytes,
       std::uint64_t{table::kCharCount} * sizeof(Syllable),
+      std::uint64_t{table::kCharCount} * sizeof(std::uint16_t),
       std::uint64_t{table::kCharCount + 1} * sizeof(std::uint32_t),
       std::uint64_t{header.word_count} * sizeof(table::Word),
       std::uint64_t{header.char_units} * sizeof(char16_t),
@@ -69,12 +70,14 @@ bool PinyinTable::Map() {
   at += sections[1];
   char_reading_ = reinterpret_cast<const Syllable*>(at);
   at += sections[2];
-  first_word_ = reinterpret_cast<const std::uint32_t*>(at);
+  char_cost_ = reinterpret_cast<const std::uint16_t*>(at);
   at += sections[3];
-  words_ = std::span(reinterpret_cast<const table::Word*>(at), header.word_count);
+  first_word_ = reinterpret_cast<const std::uint32_t*>(at);
   at += sections[4];
-  word_chars_ = reinterpret_cast<const char16_t*>(at);
+  words_ = std::span(reinterpret_cast<const table::Word*>(at), header.word_count);
   at += sections[5];
+  word_chars_ = reinterpret_cast<const char16_t*>(at);
+  at += sections[6];
   word_readings_ = reinterpret_cast<const Syllable*>(at);
 
   // The index and the words must stay inside the file whatever it holds.
@@ -96,6 +99,10 @@ bool PinyinTable::Map() {
     by_text_.emplace(Text(s), s);
   }
   return true;
+}
+
+std::uint16_t PinyinTable::CharCost(char32_t c) const {
+  return c < table::kCharCount ? char_cost_[c] : table::kMaxCost;
 }
 
 Syllable PinyinTable::CharReading(char32_t c) const {

@@ -27,13 +27,15 @@ class PinyinTable {
 
   // c's most common reading; 0 when the table has none.
   Syllable CharReading(char32_t c) const;
+  // How unlikely c is as a word of its own, on the scale of word costs.
+  std::uint16_t CharCost(char32_t c) const;
   // The syllable as text with its tone digit, "zhong4"; "" for 0.
   std::string_view Text(Syllable syllable) const;
   // The syllable with that text; 0 when the table has none such.
   Syllable Find(std::string_view text) const;
 
-  // Calls found(length, readings) for each word that starts text, shortest
-  // first. A reading may be a syllable the table does not have (Text gives
+  // Calls found(length, readings, cost) for each word that starts text,
+  // shortest first. A reading may be a syllable the table does not have (Text gives
   // "" for it) when the file is damaged.
   template <typename Found>
   void WordsAt(std::u16string_view text, Found&& found) const;
@@ -54,6 +56,7 @@ class PinyinTable {
   const char (*syllables_)[table::kSyllableBytes] = nullptr;
   std::uint32_t syllable_count_ = 0;
   const Syllable* char_reading_ = nullptr;
+  const std::uint16_t* char_cost_ = nullptr;
   const std::uint32_t* first_word_ = nullptr;
   std::span<const table::Word> words_;
   const char16_t* word_chars_ = nullptr;
@@ -70,7 +73,7 @@ void PinyinTable::WordsAt(std::u16string_view text, Found&& found) const {
   for (std::size_t length = 2; length <= text.size() && !range.empty(); ++length) {
     range = WithNext(range, length - 1, text[length - 1]);
     if (!range.empty() && range.front().length == length) {
-      found(length, std::span(word_readings_ + range.front().offset, length));
+      found(length, std::span(word_readings_ + range.front().offset, length), range.front().cost);
     }
   }
 }

@@ -6,6 +6,8 @@
 //   char     syllables[syllable_count][8]   "zhuang1", NUL-padded; index 0 is ""
 //   uint16_t char_reading[0x10000]          most common reading of each
 //                                           BMP character; 0 for none
+//   uint16_t char_cost[0x10000]             how unlikely each character is
+//                                           as a word of its own
 //   uint32_t first_word[0x10001]            words starting with character c
 //                                           are words[first_word[c] ..
 //                                           first_word[c + 1])
@@ -18,7 +20,7 @@
 
 namespace reading::table {
 
-inline constexpr char kMagic[8] = {'Q', 'L', 'P', 'Y', 'T', 'A', 'B', '1'};
+inline constexpr char kMagic[8] = {'Q', 'L', 'P', 'Y', 'T', 'A', 'B', '2'};
 inline constexpr std::uint32_t kCharCount = 0x10000;
 inline constexpr std::uint32_t kSyllableBytes = 8;
 
@@ -35,7 +37,13 @@ struct Header {
 // word_readings.
 struct Word {
   std::uint32_t offset;
-  std::uint32_t length;
+  std::uint16_t length;
+  std::uint16_t cost;
 };
+
+// A word's cost is -ln of its share of all uses of words and characters,
+// in hundredths: segmentation picks the words that make a text likeliest.
+inline constexpr double kCostScale = 100;
+inline constexpr std::uint16_t kMaxCost = 0xFFFF;
 
 }  // namespace reading::table

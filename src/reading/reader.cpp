@@ -28,6 +28,8 @@ constexpr std::u32string_view kDigits = U"零〇一二三四五六七八九";
 constexpr std::u32string_view kNumberChars = U"零〇一二两三四五六七八九十百千万亿点第初";
 // Counts before a measure word (一行字, 两行).
 constexpr std::u32string_view kCounts = U"一二两三四五六七八九十几每";
+// What comes before 地 as land (这块地, 那片地) rather than as a particle.
+constexpr std::u32string_view kBeforeLand = U"块片亩这那些";
 // Who must do something: 我得走了.
 constexpr std::u32string_view kSubjects = U"我你他她它咱您们还就也都总";
 
@@ -76,25 +78,26 @@ class RunReader {
   }
 
  private:
-  // The fewest words that cover the run, the longer first word among
-  // equals, each with the reading the table gives it.
+  // The likeliest words that cover the run (the least total cost), the
+  // longer first word among equals, each with the reading the table gives.
   void Segment(std::u16string_view run) {
     const std::size_t n = run.size();
     cost_.assign(n + 1, 0);
     length_.assign(n + 1, 1);
     readings_.assign(n + 1, {});
-    std::vector<std::size_t>& cost = cost_;
+    std::vector<std::uint64_t>& cost = cost_;
     std::vector<std::size_t>& length = length_;
     std::vector<std::span<const Syllable>>& readings = readings_;
     for (std::size_t i = n; i-- > 0;) {
-      cost[i] = cost[i + 1] + 1;
-      table_.WordsAt(run.substr(i), [&](std::size_t len, std::span<const Syllable> word) {
-        if (cost[i + len] + 1 <= cost[i]) {
-          cost[i] = cost[i + len] + 1;
-          length[i] = len;
-          readings[i] = word;
-        }
-      });
+      cost[i] = cost[i + 1] + table_.CharCost(run[i]);
+      table_.WordsAt(run.substr(i),
+                     [&](std::size_t len, std::span<const Syllable> word, std::uint16_t word_cost) {
+                       if (cost[i + len] + word_cost <= cost[i]) {
+                         cost[i] = cost[i + len] + word_cost;
+                         length[i] = len;
+                         readings[i] = word;
+                       }
+                     });
     }
     chars_.clear();
     for (std::size_t i = 0; i < n;) {
@@ -148,6 +151,9 @@ class RunReader {
       Set(i, "dei3");  // must: 我得走了
     } else if (c == U'得' && after != 0 && before != 0 && chars_[i].alone) {
       Set(i, "de5");  // 跑得快
+    } else if (c == U'地' && chars_[i].alone && after != 0 && i > 0 && chars_[i - 1].word_end &&
+               !IsOneOf(before, kBeforeLand)) {
+      Set(i, "de5");  // after an adverb of two characters or more: 快乐地玩耍, 慢慢地
     }
   }
 
@@ -155,7 +161,7 @@ class RunReader {
   Units& out_;
   std::vector<Char> chars_;
   // The segmentation's working rows, kept from run to run.
-  std::vector<std::size_t> cost_;
+  std::vector<std::uint64_t> cost_;
   std::vector<std::size_t> length_;
   std::vector<std::span<const Syllable>> readings_;
 };

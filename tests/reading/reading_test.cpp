@@ -97,6 +97,10 @@ TEST_F(ReadingTest, PolyphonesTakeTheReadingTheirWordGivesThem) {
       {u"看着", "kan4 zhe5"},
       {u"银行行长出差", "yin2 hang2 hang2 zhang3 chu1 chai1"},
       {u"他跑得很快", "ta1 pao3 de5 hen3 kuai4"},
+      {u"孩子们快乐地玩耍", "hai2 zi5 men5 kuai4 le4 de5 wan2 shua3"},
+      {u"这块地很大", "zhe4 kuai4 di4 hen3 da4"},
+      {u"非常漂亮", "fei1 chang2 piao4 liang5"},
+      {u"东西方", "dong1 xi1 fang1"},
   });
 }
 
