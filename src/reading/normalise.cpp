@@ -14,15 +14,6 @@ bool IsDigit(char32_t c) {
   return c >= U'0' && c <= U'9';
 }
 
-bool IsLetter(char32_t c) {
-  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-}
-
-bool IsHan(char32_t c) {
-  return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-         (c >= 0xF900 && c <= 0xFAFF);
-}
-
 // Latin-1 and Latin Extended-A letters by their base letter (café, Zürich,
 // Łódź); 0 for the signs among them.
 char32_t BaseLetter(char32_t c) {
@@ -245,21 +236,21 @@ class Normaliser {
   std::u32string Run() {
     while (i_ < in_.size()) {
       const char32_t c = in_[i_];
-      if ((IsLetter(c) || IsDigit(c)) && !IsLetter(At(i_ - 1)) && !IsDigit(At(i_ - 1)) &&
+      if ((IsLatinLetter(c) || IsDigit(c)) && !IsLatinLetter(At(i_ - 1)) && !IsDigit(At(i_ - 1)) &&
           ReadAddress()) {
         continue;
       }
       if (IsDigit(c)) {
         ReadNumber();
       } else if (c == U'-' && IsDigit(At(i_ + 1)) && !IsDigit(At(i_ - 1)) &&
-                 !IsLetter(At(i_ - 1))) {
+                 !IsLatinLetter(At(i_ - 1))) {
         out_ += U"负";
         ++i_;
       } else if (!CurrencyName(c).empty() && IsDigit(At(i_ + 1))) {
         ++i_;
         ReadNumber();
         out_ += CurrencyName(c);
-      } else if ((IsHan(c) && SymbolName(c).empty()) || IsLetter(c) || c == U'\'' ||
+      } else if ((IsHan(c) && SymbolName(c).empty()) || IsLatinLetter(c) || c == U'\'' ||
                  IsPauseMark(c) || c == U' ') {
         out_ += c;
         ++i_;
@@ -307,11 +298,11 @@ class Normaliser {
   bool ReadAddress() {
     std::size_t end = i_;
     while (end < in_.size() &&
-           (IsLetter(in_[end]) || IsDigit(in_[end]) ||
+           (IsLatinLetter(in_[end]) || IsDigit(in_[end]) ||
             std::u32string_view(U"._%+-/:@?=&~#").find(in_[end]) != std::u32string_view::npos)) {
       ++end;
     }
-    while (end > i_ && !IsLetter(in_[end - 1]) && !IsDigit(in_[end - 1])) {
+    while (end > i_ && !IsLatinLetter(in_[end - 1]) && !IsDigit(in_[end - 1])) {
       --end;  // a full stop or slash after the address is not part of it
     }
     std::u32string_view token = std::u32string_view(in_).substr(i_, end - i_);
@@ -328,7 +319,7 @@ class Normaliser {
     }
     for (std::size_t k = 0; k < token.size(); ++k) {
       const char32_t c = token[k];
-      if (IsLetter(c)) {
+      if (IsLatinLetter(c)) {
         out_ += c;
         continue;
       }
@@ -401,7 +392,7 @@ class Normaliser {
       out_ += Quantity(whole, fraction, 0);
       return;
     }
-    const char32_t after = At(i_) == U' ' && IsLetter(At(i_ + 1)) ? At(i_ + 1) : At(i_);
+    const char32_t after = At(i_) == U' ' && IsLatinLetter(At(i_ + 1)) ? At(i_ + 1) : At(i_);
     if (fraction.empty() && whole.size() == 4 && after == U'年') {
       out_ += Digits(whole);  // a year: 二零二六年
     } else if (fraction.empty() && ((whole.size() > 1 && whole[0] == U'0') || whole.size() > 8)) {
@@ -498,7 +489,7 @@ class Normaliser {
       ++i_;
     }
     for (const LatinUnit& unit : kLatinUnits) {
-      if (Follows(unit.written) && !IsLetter(At(i_ + unit.written.size()))) {
+      if (Follows(unit.written) && !IsLatinLetter(At(i_ + unit.written.size()))) {
         out_ += unit.said;
         i_ += unit.written.size();
         return;
@@ -516,6 +507,15 @@ class Normaliser {
 
 std::u32string Normalise(std::u16string_view text) {
   return Normaliser(Fold(text)).Run();
+}
+
+bool IsHan(char32_t c) {
+  return c == U'〇' || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF);
+}
+
+bool IsLatinLetter(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
 }
 
 bool IsPauseMark(char32_t c) {

@@ -15,6 +15,10 @@ namespace reading {
 // what has nothing to say (emoji, pictographs, other scripts) become spaces.
 std::u32string Normalise(std::u16string_view text);
 
+// Chinese characters, which the pinyin table reads.
+bool IsHan(char32_t c);
+// ASCII letters, which are read in English.
+bool IsLatinLetter(char32_t c);
 // Whether c, in Normalise's result, is a break in speech.
 bool IsPauseMark(char32_t c);
 

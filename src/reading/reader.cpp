@@ -8,15 +8,6 @@
 namespace reading {
 namespace {
 
-bool IsHan(char32_t c) {
-  return c == U'〇' || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-         (c >= 0xF900 && c <= 0xFAFF);
-}
-
-bool IsLetter(char32_t c) {
-  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-}
-
 bool IsOneOf(char32_t c, std::u32string_view set) {
   return set.find(c) != std::u32string_view::npos;
 }
@@ -41,26 +32,7 @@ struct Char {
   bool word_end;  // the last character of a longer word
 };
 
-}  // namespace
-
-std::string SpelledOut(const Units& units) {
-  std::string line;
-  for (const Unit& unit : units) {
-    if (unit.kind == UnitKind::kPause) {
-      continue;
-    }
-    if (!line.empty()) {
-      line += ' ';
-    }
-    line += unit.text;
-  }
-  return line;
-}
-
-Reader::Reader(const PinyinTable& table) : table_(table) {}
-
-namespace {
-
+// Reads runs of Chinese characters into syllables.
 class RunReader {
  public:
   RunReader(const PinyinTable& table, Units& out) : table_(table), out_(out) {}
@@ -174,6 +146,22 @@ void AddPause(Units& units) {
 
 }  // namespace
 
+std::string SpelledOut(const Units& units) {
+  std::string line;
+  for (const Unit& unit : units) {
+    if (unit.kind == UnitKind::kPause) {
+      continue;
+    }
+    if (!line.empty()) {
+      line += ' ';
+    }
+    line += unit.text;
+  }
+  return line;
+}
+
+Reader::Reader(const PinyinTable& table) : table_(table) {}
+
 Units Reader::Read(std::u16string_view text) const {
   const std::u32string words = Normalise(text);
   Units units;
@@ -188,11 +176,11 @@ Units Reader::Read(std::u16string_view text) const {
         run.push_back(words[i] < 0x10000 ? static_cast<char16_t>(words[i]) : u'\0');
       }
       han.Read(run);
-    } else if (IsLetter(c)) {
+    } else if (IsLatinLetter(c)) {
       std::string word;
       for (; i < words.size() &&
-             (IsLetter(words[i]) || (words[i] == U'\'' && !word.empty() && i + 1 < words.size() &&
-                                     IsLetter(words[i + 1])));
+             (IsLatinLetter(words[i]) || (words[i] == U'\'' && !word.empty() &&
+                                          i + 1 < words.size() && IsLatinLetter(words[i + 1])));
            ++i) {
         word.push_back(static_cast<char>(words[i]));
       }

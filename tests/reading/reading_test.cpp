@@ -132,6 +132,7 @@ TEST_F(ReadingTest, NumbersAreReadAsWhatTheyAre) {
       {u"25%", "bai3 fen1 zhi1 er4 shi2 wu3"},
       {u"2026年", "er4 ling2 er4 liu4 nian2"},
       {u"1998年", "yi1 jiu3 jiu3 ba1 nian2"},
+      {u"二〇二六年", "er4 ling2 er4 liu4 nian2"},
       {u"20年", "er4 shi2 nian2"},
       {u"12月11日", "shi2 er4 yue4 shi2 yi1 ri4"},
       {u"2026/12/11", "er4 ling2 er4 liu4 nian2 shi2 er4 yue4 shi2 yi1 ri4"},
