@@ -163,7 +163,8 @@ bool WriteWav(const std::string& path, const std::vector<std::int16_t>& samples,
 }
 
 // Calls each(line) for the words, or for each line of the file or of
-// standard input as it arrives. False when the file cannot be read.
+// standard input as it arrives, until it returns false. False when the file
+// cannot be read.
 template <typename Each>
 bool ForEachText(const Options& options, Each&& each) {
   if (!options.words.empty()) {
@@ -183,8 +184,7 @@ bool ForEachText(const Options& options, Each&& each) {
     }
   }
   std::istream& in = options.input_file.empty() ? std::cin : file;
-  for (std::string line; std::getline(in, line);) {
-    each(line);
+  for (std::string line; std::getline(in, line) && each(line);) {
   }
   return true;
 }
@@ -197,6 +197,7 @@ int ShowPinyin(const Options& options) {
   const bool read = ForEachText(options, [&](const std::string& line) {
     const std::optional<std::u16string> wide = WidenUtf8(line);
     std::cout << (wide ? reading::SpelledOut(reader->Read(*wide)) : "") << std::endl;
+    return true;
   });
   return read ? 0 : Fail("cannot read " + options.input_file);
 }
@@ -225,8 +226,13 @@ int Speak(const Options& options) {
       voice.SetVolume(options.volume);
       bool spoken = false;
       const bool read = ForEachText(options, [&](const std::string& line) {
+        // With no audio output there is no point reading on.
+        if (sink->Failed()) {
+          return false;
+        }
         // Returns once the line has been spoken.
         spoken = voice.Speak(line, 0) > 0 || spoken;
+        return true;
       });
       if (!read) {
         status = Fail("cannot read " + options.input_file);
