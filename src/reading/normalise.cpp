@@ -163,6 +163,19 @@ constexpr LatinUnit kLatinUnits[] = {
     {U"°F", U"华氏度"},
 };
 
+// The signs of a web or mail address as they are said; nothing for the
+// others (the colon of "https:", the "?" of a query).
+std::u32string_view AddressSignName(char32_t c) {
+  constexpr std::pair<char32_t, std::u32string_view> kNames[] = {
+      {U'.', U"点"}, {U'/', U"斜杠"}, {U'@', U"at"}, {U'-', U"杠"}, {U'_', U"下划线"}};
+  for (const auto& [sign, name] : kNames) {
+    if (sign == c) {
+      return name;
+    }
+  }
+  return {};
+}
+
 // What a currency sign before a number is said as after it: ￥100 is
 // 一百元.
 std::u32string_view CurrencyName(char32_t c) {
@@ -299,7 +312,7 @@ class Normaliser {
     std::size_t end = i_;
     while (end < in_.size() &&
            (IsLatinLetter(in_[end]) || IsDigit(in_[end]) ||
-            std::u32string_view(U"._%+-/:@?=&~#").find(in_[end]) != std::u32string_view::npos)) {
+            std::u32string_view(U"._%+-/:@?=&~#_").find(in_[end]) != std::u32string_view::npos)) {
       ++end;
     }
     while (end > i_ && !IsLatinLetter(in_[end - 1]) && !IsDigit(in_[end - 1])) {
@@ -324,27 +337,7 @@ class Normaliser {
         continue;
       }
       out_ += U' ';
-      switch (c) {
-        case U'.':
-          out_ += U"点";
-          break;
-        case U'/':
-          out_ += U"斜杠";
-          break;
-        case U'@':
-          out_ += U"at";
-          break;
-        case U'-':
-          out_ += U"杠";
-          break;
-        case U'_':
-          out_ += U"下划线";
-          break;
-        default:
-          if (IsDigit(c)) {
-            out_ += kDigitNames[c - U'0'];
-          }
-      }
+      out_ += IsDigit(c) ? std::u32string(1, kDigitNames[c - U'0']) : AddressSignName(c);
       out_ += U' ';
     }
     i_ = end;

@@ -166,7 +166,7 @@ TEST_F(ReadingTest, UnitsSymbolsAndOtherScriptsAreSaidOrSkipped) {
       {u"café", "cafe"},
       {u"😀你好🎉", "ni3 hao3"},
       {u"https://www.example.com", "www dian3 example dian3 com"},
-      {u"li@mail.cn", "li at mail dian3 cn"},
+      {u"li_ming@mail.cn", "li xia4 hua4 xian4 ming at mail dian3 cn"},
   });
 }
 
