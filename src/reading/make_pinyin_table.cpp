@@ -1,8 +1,10 @@
 // Builds the compiled pinyin table at build time from a word list (lines
 // "words<TAB>syllables<TAB>weight", '#' comments) in Traditional characters
 // and the same list line for line in Simplified characters, the Unihan
-// readings (kMandarin) for the characters the list lacks, and the hand-kept
-// corrections (lines "words<TAB>syllables").
+// readings, and the hand-kept corrections (lines "words<TAB>syllables").
+// Unihan gives the readings of today's mainland standard (kTGHZ2013, else
+// kXHC1983), over the Taiwanese ones of the word list (星期 qi2, 垃圾 le4
+// se4), and a reading (kMandarin) for the characters the list lacks.
 //
 //   make_pinyin_table TRADITIONAL SIMPLIFIED UNIHAN CORRECTIONS OUTPUT
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -97,6 +100,13 @@ std::string ToneDigits(std::string_view marked) {
   return letters + tone;
 }
 
+// A syllable with a vowel: the voice has no sound for the bare nasals of
+// interjections (嗯 ng2, 呣 m2, 噷 hm5), and reads those characters by
+// their other readings.
+bool IsVoiced(std::string_view s) {
+  return s.find_first_of("aeiouv") != std::string_view::npos;
+}
+
 bool IsSyllable(std::string_view s) {
   if (s.size() < 2 || s.size() >= reading::table::kSyllableBytes) {
     return false;
@@ -120,11 +130,15 @@ class Builder {
     if (!Parse(simplified, chars, readings, &weight)) {
       return;
     }
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      readings[i] = Mainland(chars[i], readings[i]);
+    }
     if (chars.size() == 1) {
       char_weights_[chars[0]][readings[0]] += weight;
       total_weight_ += weight;
       std::u16string original;
       if (Parse(traditional, original, readings, &weight) && original != chars) {
+        readings[0] = Mainland(original[0], readings[0]);
         char_weights_[original[0]][readings[0]] += weight;
       }
       return;
@@ -143,22 +157,44 @@ class Builder {
     total_weight_ += weight;
   }
 
-  // A line of the Unihan readings: the character's reading, for a
-  // character the word list has none for.
+  // A line of the Unihan readings; they must all come before the word list.
   void AddUnihan(const std::string& line) {
     std::istringstream fields(line);
     std::string code;
     std::string field;
-    std::string value;
+    std::string values;
     if (!std::getline(fields, code, '\t') || !std::getline(fields, field, '\t') ||
-        !std::getline(fields, value, '\t') || field != "kMandarin" || !code.starts_with("U+")) {
+        !std::getline(fields, values, '\t') || !code.starts_with("U+")) {
       return;
     }
     const unsigned long c = std::strtoul(code.c_str() + 2, nullptr, 16);
-    const std::string syllable = ToneDigits(value.substr(0, value.find(' ')));
-    if (c < reading::table::kCharCount && IsSyllable(syllable) &&
-        !char_weights_.contains(static_cast<char16_t>(c))) {
-      char_weights_[static_cast<char16_t>(c)][Intern(syllable)] = 1;
+    if (c >= reading::table::kCharCount) {
+      return;
+    }
+    const auto ch = static_cast<char16_t>(c);
+    if (field == "kMandarin") {
+      const std::string syllable = ToneDigits(values.substr(0, values.find(' ')));
+      if (IsSyllable(syllable) && IsVoiced(syllable)) {
+        unihan_reading_[ch] = Intern(syllable);
+      }
+      return;
+    }
+    // "0453.060:hé 0455.130:hè": the page and place, then the reading.
+    const bool current = field == "kTGHZ2013";
+    if (!current && (field != "kXHC1983" || mainland_from_current_.contains(ch))) {
+      return;
+    }
+    Readings& mainland = mainland_[ch];
+    if (current && !mainland_from_current_.contains(ch)) {
+      mainland.clear();
+      mainland_from_current_.insert(ch);
+    }
+    std::istringstream entries(values);
+    for (std::string entry; entries >> entry;) {
+      const std::string syllable = ToneDigits(entry.substr(entry.find(':') + 1));
+      if (IsSyllable(syllable) && IsVoiced(syllable)) {
+        mainland.push_back(Intern(syllable));
+      }
     }
   }
 
@@ -178,6 +214,11 @@ class Builder {
   }
 
   bool Write(const std::string& path) {
+    for (const auto& [c, syllable] : unihan_reading_) {
+      if (!char_weights_.contains(c)) {
+        char_weights_[c][Mainland(c, syllable)] = 1;
+      }
+    }
     std::vector<std::uint16_t> char_reading(reading::table::kCharCount, 0);
     for (const auto& [c, weights] : char_weights_) {
       char_reading[c] = Heaviest(weights);
@@ -196,7 +237,7 @@ class Builder {
     std::map<std::u16string, Readings> words;
     std::map<std::u16string, std::uint16_t> word_cost;
     for (const auto& [chars, candidates] : word_candidates_) {
-      words[chars] = Choose(chars, candidates);
+      words[chars] = Choose(chars, candidates, words);
       double weight = 0;
       for (const auto& [readings, w] : candidates) {
         weight = std::max(weight, w);
@@ -325,6 +366,27 @@ class Builder {
     return total > 0 && found != it->second.end() ? found->second / total : 0;
   }
 
+  // The reading as today's mainland standard has it: a reading the standard
+  // does not give the character becomes the standard's reading with the
+  // same letters (期 qi2 to qi1), else its first (垃 le4 to la1). Neutral
+  // tones stay: the standard lists only the tones of characters alone.
+  std::uint16_t Mainland(char16_t c, std::uint16_t syllable) const {
+    const auto found = mainland_.find(c);
+    if (found == mainland_.end() || found->second.empty() || Tone(syllable) == '5' ||
+        std::find(found->second.begin(), found->second.end(), syllable) != found->second.end()) {
+      return syllable;
+    }
+    const std::string_view letters =
+        std::string_view(syllables_[syllable]).substr(0, syllables_[syllable].size() - 1);
+    for (const std::uint16_t standard : found->second) {
+      if (std::string_view(syllables_[standard]).starts_with(letters) &&
+          syllables_[standard].size() == letters.size() + 1) {
+        return standard;
+      }
+    }
+    return found->second.front();
+  }
+
   // A weight of zero counts as one: every listed word is possible.
   std::uint16_t Cost(double weight) const {
     const double cost =
@@ -340,8 +402,17 @@ class Builder {
   // readings at one weight; such a tie is settled by how commonly each
   // character has each reading, a neutral last syllable (头发 fa5, 种子
   // zi5) is preferred, since the list has it only where it is heard, and so
-  // is the reading a character has standing alone.
-  Readings Choose(const std::u16string& chars, const std::map<Readings, double>& candidates) const {
+  // are the reading of a shorter word it starts with and the reading a
+  // character has standing alone.
+  Readings Choose(const std::u16string& chars, const std::map<Readings, double>& candidates,
+                  const std::map<std::u16string, Readings>& chosen) const {
+    // The longest shorter word this one starts with, chosen already since
+    // the words go in order of their characters: 教室里 reads as 教室.
+    const Readings* prefix = nullptr;
+    for (std::size_t length = chars.size() - 1; length >= 2 && prefix == nullptr; --length) {
+      const auto found = chosen.find(chars.substr(0, length));
+      prefix = found != chosen.end() ? &found->second : nullptr;
+    }
     double top = 0;
     for (const auto& [readings, weight] : candidates) {
       top = std::max(top, weight);
@@ -358,6 +429,11 @@ class Builder {
       }
       if (Tone(readings.back()) == '5') {
         score += 1;
+      }
+      if (prefix != nullptr) {
+        for (std::size_t i = 0; i < prefix->size(); ++i) {
+          score += (*prefix)[i] == readings[i] ? 2 : 0;
+        }
       }
       // A word listed with every combination is an ordinary compound, in
       // which a character reads as it does standing alone: 数钱 shu3.
@@ -381,6 +457,9 @@ class Builder {
   std::map<std::u16string, std::map<Readings, double>> word_candidates_;
   std::map<char16_t, std::uint16_t> corrected_chars_;
   double total_weight_ = 0;
+  std::map<char16_t, std::uint16_t> unihan_reading_;
+  std::map<char16_t, Readings> mainland_;
+  std::set<char16_t> mainland_from_current_;
   std::map<std::u16string, Readings> corrected_words_;
 };
 
@@ -400,12 +479,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   Builder builder;
+  for (std::string line; std::getline(unihan, line);) {
+    builder.AddUnihan(line);
+  }
   std::string original;
   for (std::string line; std::getline(simplified, line) && std::getline(traditional, original);) {
     builder.AddListed(original, line);
-  }
-  for (std::string line; std::getline(unihan, line);) {
-    builder.AddUnihan(line);
   }
   int number = 0;
   for (std::string line; std::getline(corrections, line);) {
