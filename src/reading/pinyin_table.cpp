@@ -95,8 +95,17 @@ bool PinyinTable::Map() {
       return false;
     }
   }
+  // Syllables go to the synthesiser as they stand: only lowercase letters
+  // and a tone digit may be in them.
   for (Syllable s = 1; s < syllable_count_; ++s) {
-    by_text_.emplace(Text(s), s);
+    const std::string_view text = Text(s);
+    const bool letters = text.size() >= 2 && std::all_of(text.begin(), text.end() - 1, [](char c) {
+                           return c >= 'a' && c <= 'z';
+                         });
+    if (!letters || text.back() < '1' || text.back() > '5') {
+      return false;
+    }
+    by_text_.emplace(text, s);
   }
   return true;
 }

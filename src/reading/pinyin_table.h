@@ -35,8 +35,8 @@ class PinyinTable {
   Syllable Find(std::string_view text) const;
 
   // Calls found(length, readings, cost) for each word that starts text,
-  // shortest first. A reading may be a syllable the table does not have (Text gives
-  // "" for it) when the file is damaged.
+  // shortest first. In a damaged file a reading may be a syllable the table
+  // does not have, for which Text gives "".
   template <typename Found>
   void WordsAt(std::u16string_view text, Found&& found) const;
 

@@ -198,6 +198,10 @@ TEST(PinyinTableTest, RefusesAMissingOrDamagedTable) {
   std::string bad_magic = bytes;
   bad_magic[0] = 'X';
   EXPECT_FALSE(write_and_open(bad_magic));
+  std::string bad_syllable = bytes;
+  // The first syllable after the empty one, "a1" or the like, made markup.
+  bad_syllable[sizeof(reading::table::Header) + reading::table::kSyllableBytes] = '<';
+  EXPECT_FALSE(write_and_open(bad_syllable));
   std::string bad_index = bytes;
   // The last entry of the word index points past the words.
   const std::size_t index_end =
