@@ -37,10 +37,11 @@ TEST(NoVoiceFault, WithoutUsableVoiceDataTheWindowOpensAtZeroAndTenAndAnswers) {
   const fs::path garbage = root / "garbage";
   fs::create_directories(empty);
   fs::create_directories(garbage / "lang" / "sit");
+  fs::create_directories(garbage / "lang" / "gmw");
   // Every file the voice looks for is there, but none holds what espeak-ng
   // expects.
-  for (const char* file :
-       {"phontab", "phonindex", "phondata", "intonations", "cmn_dict", "lang/sit/cmn"}) {
+  for (const char* file : {"phontab", "phonindex", "phondata", "intonations", "cmn_dict", "en_dict",
+                           "lang/sit/cmn-Latn-pinyin", "lang/gmw/en"}) {
     std::ofstream(garbage / file) << std::string(3000, '\x5a');
   }
   const struct {

@@ -16,8 +16,9 @@ start_sound_server faults
 
 variants=()
 if [ "$mode" = data ]; then
-  mkdir -p "$work/empty-data" "$work/garbage-data/lang/sit"
-  for file in phontab phonindex phondata intonations cmn_dict lang/sit/cmn; do
+  mkdir -p "$work/empty-data" "$work/garbage-data/lang/sit" "$work/garbage-data/lang/gmw"
+  for file in phontab phonindex phondata intonations cmn_dict en_dict lang/sit/cmn-Latn-pinyin \
+    lang/gmw/en; do
     head -c 3000 /dev/zero | tr '\0' 'Z' >"$work/garbage-data/$file"
   done
   # espeak-ng falls back to its built-in data directory when the one named

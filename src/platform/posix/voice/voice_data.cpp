@@ -56,8 +56,8 @@ int CheckMandarinData(const std::string& data_path) {
   }
   const fs::path root(data_path);
   std::error_code error;
-  for (const char* file :
-       {"phontab", "phonindex", "phondata", "intonations", "cmn_dict", "lang/sit/cmn"}) {
+  for (const char* file : {"phontab", "phonindex", "phondata", "intonations", "cmn_dict", "en_dict",
+                           "lang/sit/cmn-Latn-pinyin", "lang/gmw/en"}) {
     if (!fs::is_regular_file(root / file, error)) {
       return 0;
     }

@@ -12,7 +12,8 @@
 std::string DefaultDataPath();
 
 // Whether data_path is an espeak-ng data directory holding the phoneme
-// tables and the Mandarin voice and dictionary, judged from the files'
+// tables, the Mandarin pinyin voice, the English voice and their
+// dictionaries, judged from the files'
 // presence and headers. Returns the sample rate the data synthesises at, or
 // 0 when it is missing or not espeak-ng's.
 int CheckMandarinData(const std::string& data_path);

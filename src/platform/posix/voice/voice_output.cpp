@@ -57,9 +57,9 @@ int Load(const std::string& data_path) {
   return output != nullptr ? output->load(data_path) : 0;
 }
 
-bool Synthesize(const std::string& text, const SampleConsumer& consumer) {
+bool Synthesize(const std::string& text, Voice voice, const SampleConsumer& consumer) {
   const VoiceOutput* output = Output();
-  return output == nullptr || output->synthesize(text, consumer);
+  return output == nullptr || output->synthesize(text, voice, consumer);
 }
 
 }  // namespace synthesizer

@@ -15,7 +15,8 @@
 // and reach it through this table.
 struct VoiceOutput {
   int (*load)(const std::string& data_path);
-  bool (*synthesize)(const std::string& text, const synthesizer::SampleConsumer& consumer);
+  bool (*synthesize)(const std::string& text, synthesizer::Voice voice,
+                     const synthesizer::SampleConsumer& consumer);
   std::shared_ptr<AudioSink> (*make_device_sink)();
 };
 
