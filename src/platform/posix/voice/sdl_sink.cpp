@@ -100,6 +100,7 @@ class DeviceCloser {
     auto done = std::make_shared<std::atomic<bool>>(false);
     closing_.push_back({std::thread([device, link = std::move(link), done] {
                           SDL_CloseAudioDevice(device);
+                          SDL_TLSCleanup();
                           *done = true;
                         }),
                         done});
@@ -157,6 +158,28 @@ class SdlSink final : public AudioSink {
       return false;
     }
     std::lock_guard lock(sdl_mutex);
+    const bool opened = Open(source, sample_rate);
+    // SDL keeps an error text for each thread that calls it, and frees it
+    // by itself only for threads of its own; the voice's thread is not one.
+    SDL_TLSCleanup();
+    return opened;
+  }
+
+  void Stop() override {
+    if (device_ == 0) {
+      return;
+    }
+    {
+      // Waits for a callback in progress; later ones play silence.
+      std::lock_guard lock(link_->mutex);
+      link_->source = nullptr;
+    }
+    Closer().Close(device_, std::move(link_));
+    device_ = 0;
+  }
+
+ private:
+  bool Open(AudioSource& source, int sample_rate) {
     if (!audio_started && !StartAudio()) {
       unavailable_ = true;
       return false;
@@ -190,20 +213,6 @@ class SdlSink final : public AudioSink {
     return true;
   }
 
-  void Stop() override {
-    if (device_ == 0) {
-      return;
-    }
-    {
-      // Waits for a callback in progress; later ones play silence.
-      std::lock_guard lock(link_->mutex);
-      link_->source = nullptr;
-    }
-    Closer().Close(device_, std::move(link_));
-    device_ = 0;
-  }
-
- private:
   SDL_AudioDeviceID device_ = 0;
   std::unique_ptr<DeviceLink> link_;
   bool unavailable_ = false;
