@@ -1,10 +1,11 @@
 // Draws the program's icon: a green oak leaf beside three sound waves.
-// Built and run by hand when the icon changes:
-//   g++ -std=c++20 -fPIC draw_icon.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw_icon
-//   QT_QPA_PLATFORM=offscreen /tmp/draw_icon .
+//   draw_icon FOLDER [SIZE...]
+// writes FOLDER/qingli-SIZE.png for each size (by default the sizes kept in
+// res/icons). The Linux build runs it for the icon theme; the Windows icon
+// is made from the kept ones by hand when the picture changes:
 //   convert qingli-{16,24,32,48,64,256}.png qingli.ico
-#include <QGuiApplication>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -52,9 +53,18 @@ void Draw(QPainter& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-  for (const int size : {16, 24, 32, 48, 64, 256}) {
+  QList<int> sizes;
+  for (int i = 2; i < argc; ++i) {
+    sizes.append(QString::fromLocal8Bit(argv[i]).toInt());
+  }
+  if (sizes.isEmpty()) {
+    sizes = {16, 24, 32, 48, 64, 256};
+  }
+  for (const int size : sizes) {
+    if (size <= 0) {
+      return 2;
+    }
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -62,7 +72,9 @@ int main(int argc, char** argv) {
     painter.scale(size / 256.0, size / 256.0);
     Draw(painter);
     painter.end();
-    image.save(QStringLiteral("%1/qingli-%2.png").arg(folder).arg(size));
+    if (!image.save(QStringLiteral("%1/qingli-%2.png").arg(folder).arg(size))) {
+      return 1;
+    }
   }
   return 0;
 }

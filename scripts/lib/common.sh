@@ -13,6 +13,8 @@ QINGLI_PACKAGES=(
   wine64
   xvfb xdotool x11-utils imagemagick xclip
   pulseaudio pulseaudio-utils sox
+  # the Debian package, its metadata checks and its check in a fresh root
+  dpkg-dev desktop-file-utils appstream fonts-droid-fallback debootstrap
 )
 
 # ensure_packages NAME...: installs those that are missing.

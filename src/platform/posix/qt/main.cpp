@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/lifecycle.h"
+#include "command_line.h"
 #include "display_check.h"
 #include "qt_toolkit.h"
 
@@ -13,9 +14,17 @@
 #endif
 
 int main(int argc, char** argv) {
+  // --help and --version work without any display.
+  const CommandLine command_line = ParseCommandLine(argc, argv);
+  if (command_line.action != CommandLine::Action::kOpenWindow) {
+    return AnswerCommandLine(command_line, stdout, stderr);
+  }
   // Qt aborts when it cannot open a display; the user gets one line instead.
-  if (!DisplayConfigured(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
-                         std::getenv("WAYLAND_DISPLAY"))) {
+  // Qt's -platform and -display options come before the environment.
+  if (!DisplayConfigured(
+          command_line.platform ? command_line.platform : std::getenv("QT_QPA_PLATFORM"),
+          command_line.display ? command_line.display : std::getenv("DISPLAY"),
+          std::getenv("WAYLAND_DISPLAY"))) {
     std::fprintf(stderr, "%s\n", kNoDisplayMessage);
     return 255;
   }
