@@ -6,56 +6,27 @@
 #   captions_e2e.sh <qingli-tts>
 set -u
 program=$1
-for tool in Xvfb xdotool import compare; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (install xvfb, xdotool, imagemagick)"
-    exit 77
-  fi
-done
+here=$(dirname "$0")
+source "$here/../faults/fault_lib.sh"
+source "$here/captions.sh"
+require_tools Xvfb xdotool import compare
 latin_fonts=/usr/share/fonts/truetype/dejavu
 [ -d "$latin_fonts" ] || { echo "SKIP: no DejaVu fonts in $latin_fonts"; exit 77; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-here=$(dirname "$0")
-source "$here/x_session.sh"
-source "$here/captions.sh"
-
-# open_window LOG [ENV...]: starts the program and sets `window` to its
-# window's id once it has been painted.
-open_window() {
-  local log=$1
-  shift
-  env "$@" "$program" >"$log" 2>&1 &
-  pids+=($!)
-  window=$(find_program_window)
-  [ -n "$window" ] || fail "the window did not appear: $(cat "$log")"
-  sleep 0.5
-}
-
 start_display captions 1024x768
-open_window "$work/fonts.log"
+start_program "$program"
+sleep 0.5 # its first paint
 echo -n "with the system's fonts: "
 captions_drawn_with_glyphs "$window" || fail "the captions are not drawn with glyphs"
-kill "${pids[-1]}"
-wait "${pids[-1]}" 2>/dev/null
+ends_on_esc
 
 cat >"$work/latin.conf" <<CONF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig><dir>$latin_fonts</dir><cachedir>$work/font-cache</cachedir></fontconfig>
 CONF
-open_window "$work/latin.log" FONTCONFIG_FILE="$work/latin.conf"
+start_program FONTCONFIG_FILE="$work/latin.conf" "$program"
+sleep 0.5
 echo -n "with a Latin font only: "
 captions_drawn_with_glyphs "$window" && fail "boxes were taken for glyphs"
 echo "ok"
