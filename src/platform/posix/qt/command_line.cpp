@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "qingli_version.h"
+#include "program_identity.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "app/lifecycle.h"
 #include "command_line.h"
 #include "display_check.h"
+#include "program_identity.h"
 #include "qt_toolkit.h"
 
 #ifdef QINGLI_HAS_VOICE_ENGINE
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   BeginStartupGuard();
   QApplication application(argc, argv);
   EndStartupGuard();
+  // Wayland desktops find the window's menu entry, and its icon, by this.
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(kQingliDesktopId));
   // Some platforms (linuxfb without its device) start without any screen
   // instead of failing; the window has nowhere to open then.
   if (QGuiApplication::primaryScreen() == nullptr) {

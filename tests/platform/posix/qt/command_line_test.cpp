@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "command_line.h"
-#include "qingli_version.h"
+#include "program_identity.h"
 
 namespace {
 
