@@ -53,6 +53,20 @@ for size in 16 32 48 64 128 256; do
   awk -v m="$opaque" 'BEGIN { exit !(m > 0.5) }' || fail "the ${size}px icon is mostly empty ($opaque)"
 done
 
+# The scalable icon, rendered at 256 px by the renderer desktops use for the
+# icon theme, is the same picture as the 256 px one.
+scalable=$usr/share/icons/hicolor/scalable/apps/qingli-tts.svg
+if [ -f "$scalable" ]; then
+  rsvg-convert -w 256 -h 256 "$scalable" -o "$work/scalable.png" 2>"$work/svg.err" ||
+    fail "the scalable icon does not render: $(cat "$work/svg.err")"
+  error=$(compare -metric RMSE "$work/scalable.png" \
+    "$usr/share/icons/hicolor/256x256/apps/qingli-tts.png" null: 2>&1 | sed -E 's/.*\((.*)\)/\1/')
+  awk -v e="$error" 'BEGIN { exit !(e < 0.05) }' ||
+    fail "the scalable icon differs from the 256 px one (RMSE $error)"
+else
+  fail "the scalable icon is missing"
+fi
+
 copyright=$usr/share/doc/qingli-tts/copyright
 if [ -f "$copyright" ]; then
   grep -q "^License: GPL-3.0-or-later$" "$copyright" || fail "the copyright file has no SPDX licence"

@@ -1,13 +1,15 @@
 // Draws the program's icon: a green oak leaf beside three sound waves.
-//   draw_icon FOLDER [SIZE...]
+//   draw_icon FOLDER [SIZE|svg...]
 // writes FOLDER/qingli-SIZE.png for each size (by default the sizes kept in
-// res/icons). The Linux build runs it for the icon theme; the Windows icon
-// is made from the kept ones by hand when the picture changes:
+// res/icons), and FOLDER/qingli.svg for "svg". The Linux build runs it for
+// the icon theme; the Windows icon is made from the kept ones by hand when
+// the picture changes:
 //   convert qingli-{16,24,32,48,64,256}.png qingli.ico
 #include <QImage>
-#include <QList>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
+#include <QSvgGenerator>
 
 namespace {
 
@@ -50,29 +52,50 @@ void Draw(QPainter& p) {
   }
 }
 
+bool SavePng(const QString& folder, int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(size / 256.0, size / 256.0);
+  Draw(painter);
+  painter.end();
+  return image.save(QStringLiteral("%1/qingli-%2.png").arg(folder).arg(size));
+}
+
+bool SaveSvg(const QString& folder) {
+  QSvgGenerator svg;
+  svg.setFileName(QStringLiteral("%1/qingli.svg").arg(folder));
+  svg.setSize(QSize(256, 256));
+  svg.setViewBox(QRect(0, 0, 256, 256));
+  svg.setTitle(QStringLiteral("qingli-tts"));
+  QPainter painter;
+  if (!painter.begin(&svg)) {
+    return false;
+  }
+  Draw(painter);
+  return painter.end();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-  QList<int> sizes;
+  QStringList outputs;
   for (int i = 2; i < argc; ++i) {
-    sizes.append(QString::fromLocal8Bit(argv[i]).toInt());
+    outputs.append(QString::fromLocal8Bit(argv[i]));
   }
-  if (sizes.isEmpty()) {
-    sizes = {16, 24, 32, 48, 64, 256};
+  if (outputs.isEmpty()) {
+    outputs = {"16", "24", "32", "48", "64", "256"};
   }
-  for (const int size : sizes) {
-    if (size <= 0) {
-      return 2;
+  for (const QString& output : outputs) {
+    bool saved = false;
+    if (output == QStringLiteral("svg")) {
+      saved = SaveSvg(folder);
+    } else if (const int size = output.toInt(); size > 0) {
+      saved = SavePng(folder, size);
     }
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 256.0, size / 256.0);
-    Draw(painter);
-    painter.end();
-    if (!image.save(QStringLiteral("%1/qingli-%2.png").arg(folder).arg(size))) {
+    if (!saved) {
       return 1;
     }
   }

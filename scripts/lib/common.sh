@@ -7,14 +7,14 @@ cd "$(dirname "${BASH_SOURCE[0]}")/../.." || exit 1
 QINGLI_PACKAGES=(
   cmake ninja-build g++ pkg-config clang-format clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev
+  qt6-base-dev qt6-svg-dev
   libespeak-ng-dev espeak-ng-data espeak-ng libsdl2-dev libsonic-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine64
   xvfb xdotool x11-utils imagemagick xclip
   pulseaudio pulseaudio-utils sox
   # the Debian package, its metadata checks and its check in a fresh root
-  dpkg-dev desktop-file-utils appstream fonts-droid-fallback debootstrap
+  dpkg-dev desktop-file-utils appstream librsvg2-bin fonts-droid-fallback debootstrap
 )
 
 # ensure_packages NAME...: installs those that are missing.
