@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "automation.h"
+#include "automation/automation_api.h"
 #include "text/utf.h"
 
 static_assert(sizeof(OLECHAR) == sizeof(char16_t), "a BSTR holds UTF-16 code units");

@@ -1,6 +1,6 @@
 #include "speech/speech_voice.h"
 
-#include "automation.h"
+#include "automation/automation_api.h"
 #include "numeric/truncate.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "automation.h"
+#include "automation_runtime.h"
 #include "capture_sink.h"
 #include "text_pieces.h"
 #include "voice_factory.h"

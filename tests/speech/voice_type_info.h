@@ -3,7 +3,7 @@
 // as methods without parameters, Speak as a method with two.
 #pragma once
 
-#include "automation.h"
+#include "automation/automation_api.h"
 
 inline constexpr DISPID kDispidVolume = 1;
 inline constexpr DISPID kDispidRate = 2;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "automation.h"
+#include "windows_automation.h"
 #include "ui/toolkit.h"
 
 class Win32Toolkit final : public Toolkit {

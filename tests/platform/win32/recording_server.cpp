@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <string>
 
-#include "automation.h"
+#include "windows_automation.h"
 #include "voice_type_info.h"
 
 namespace {

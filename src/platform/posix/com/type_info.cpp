@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "automation.h"
+#include "automation_runtime.h"
 
 namespace {
 

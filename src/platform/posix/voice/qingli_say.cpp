@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "automation.h"
+#include "automation_runtime.h"
 #include "speech/speech_voice.h"
 #include "voice_registration.h"
 

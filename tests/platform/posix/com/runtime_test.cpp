@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "automation.h"
+#include "automation_runtime.h"
 #include "runtime_stats.h"
 
 namespace {
