@@ -9,6 +9,7 @@
 #include "label_control.h"
 #include "resource.h"
 #include "text/utf.h"
+#include "ui/window_keys.h"
 
 namespace {
 
@@ -43,8 +44,30 @@ std::string WindowText(HWND window) {
   return narrow ? *narrow : std::string();
 }
 
+// The frame as the definition has it: a sizing border and the minimise and
+// maximise buttons only where asked for.
+DWORD WindowStyle(const WindowDefinition& definition) {
+  return kWindowStyle | (definition.resizable ? WS_THICKFRAME : 0) |
+         (definition.minimize_box ? WS_MINIMIZEBOX : 0) |
+         (definition.maximize_box ? WS_MAXIMIZEBOX : 0);
+}
+
 bool KeyHeld(int key) {
   return (GetKeyState(key) & 0x8000) != 0;
+}
+
+// The key as the window's rules know it.
+WindowKey KeyOf(WPARAM virtual_key) {
+  switch (virtual_key) {
+    case VK_TAB:
+      return WindowKey::kTab;
+    case VK_ESCAPE:
+      return WindowKey::kEscape;
+    case VK_RETURN:
+      return WindowKey::kEnter;
+    default:
+      return WindowKey::kOther;
+  }
 }
 
 bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure, HICON big_icon, HICON small_icon) {
@@ -152,9 +175,9 @@ bool Win32Toolkit::CreateMainWindow(const WindowDefinition& definition, ScreenPo
   font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 
   const WindowSize size = definition.outer_size;
-  HWND created =
-      CreateWindowExW(0, kWindowClassName, Wide(definition.title).c_str(), kWindowStyle, position.x,
-                      position.y, size.width, size.height, nullptr, nullptr, instance_, this);
+  HWND created = CreateWindowExW(0, kWindowClassName, Wide(definition.title).c_str(),
+                                 WindowStyle(definition), position.x, position.y, size.width,
+                                 size.height, nullptr, nullptr, instance_, this);
   if (created == nullptr) {
     return false;
   }
@@ -402,46 +425,34 @@ bool Win32Toolkit::PreTranslateKey(const MSG& message) {
   if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) {
     return false;
   }
-  const bool shift = KeyHeld(VK_SHIFT);
-  const bool others =
-      KeyHeld(VK_CONTROL) || KeyHeld(VK_MENU) || KeyHeld(VK_LWIN) || KeyHeld(VK_RWIN);
-  if (message.wParam == VK_TAB && !others) {
-    MoveFocus(shift);
-    return true;
+  const KeyPress press{
+      KeyOf(message.wParam), KeyHeld(VK_SHIFT),
+      KeyHeld(VK_CONTROL) || KeyHeld(VK_MENU) || KeyHeld(VK_LWIN) || KeyHeld(VK_RWIN)};
+  if (press.key == WindowKey::kOther) {
+    return false;
   }
-  if (message.wParam == VK_ESCAPE && !others && !shift && definition_->esc_closes) {
-    // As the close button does.
-    SendMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
-    return true;
+  const KeyDecision decision =
+      DecideWindowKey(*definition_, press, ControlIndex(GetFocus()),
+                      [this](int control) { return CanTakeFocus(control); });
+  switch (decision.action) {
+    case KeyAction::kPassOn:
+      return false;
+    case KeyAction::kSwallow:
+      return true;
+    case KeyAction::kMoveFocus:
+      SetFocus(controls_[static_cast<std::size_t>(decision.control)].handle);
+      return true;
+    case KeyAction::kCloseWindow:
+      // As the close button does.
+      SendMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return true;
   }
   return false;
 }
 
-void Win32Toolkit::MoveFocus(bool backwards) {
-  std::vector<HWND> order;
-  for (const Control& control : controls_) {
-    if (control.tab_stop && IsWindowVisible(control.handle) && IsWindowEnabled(control.handle)) {
-      order.push_back(control.handle);
-    }
-  }
-  if (order.empty()) {
-    return;
-  }
-  const int count = static_cast<int>(order.size());
-  HWND focus = GetFocus();
-  int current = -1;
-  for (int i = 0; i < count; ++i) {
-    if (order[static_cast<std::size_t>(i)] == focus) {
-      current = i;
-    }
-  }
-  int next = 0;
-  if (current < 0) {
-    next = backwards ? count - 1 : 0;
-  } else {
-    next = (current + (backwards ? count - 1 : 1)) % count;
-  }
-  SetFocus(order[static_cast<std::size_t>(next)]);
+bool Win32Toolkit::CanTakeFocus(int index) const {
+  const HWND handle = controls_[static_cast<std::size_t>(index)].handle;
+  return IsWindowVisible(handle) && IsWindowEnabled(handle);
 }
 
 std::string Win32Toolkit::ControlText(int index) const {
@@ -469,9 +480,9 @@ Win32Toolkit::Control* Win32Toolkit::SliderAt(int index) {
 }
 
 HWND Win32Toolkit::FirstTabStop() const {
-  for (const Control& control : controls_) {
-    if (control.tab_stop && IsWindowVisible(control.handle) && IsWindowEnabled(control.handle)) {
-      return control.handle;
+  for (std::size_t index = 0; index < controls_.size(); ++index) {
+    if (controls_[index].tab_stop && CanTakeFocus(static_cast<int>(index))) {
+      return controls_[index].handle;
     }
   }
   return nullptr;

@@ -55,10 +55,12 @@ class Win32Toolkit final : public Toolkit {
   void OnSetFocus();
   void OnFinalDestroy();
 
-  // The window's own keys, looked at before the focused control sees them.
-  // True when the key was consumed.
+  // Reports the window's own keys to the core's key rules before the
+  // focused control sees them, and applies the decision. True when the key
+  // was consumed.
   bool PreTranslateKey(const MSG& message);
-  void MoveFocus(bool backwards);
+  // Visible and enabled now.
+  bool CanTakeFocus(int index) const;
   std::string ControlText(int index) const;
   int ControlIndex(HWND handle) const;
   Control* SliderAt(int index);

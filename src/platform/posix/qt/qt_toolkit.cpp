@@ -34,6 +34,18 @@ QColor ButtonFace() {
   return QApplication::palette().color(QPalette::Active, QPalette::Button);
 }
 
+// The frame's buttons as the definition has them; the close button always.
+Qt::WindowFlags FrameButtons(const WindowDefinition& definition) {
+  Qt::WindowFlags buttons = Qt::WindowCloseButtonHint;
+  if (definition.minimize_box) {
+    buttons |= Qt::WindowMinimizeButtonHint;
+  }
+  if (definition.maximize_box) {
+    buttons |= Qt::WindowMaximizeButtonHint;
+  }
+  return buttons;
+}
+
 }  // namespace
 
 QtToolkit::QtToolkit() = default;
@@ -90,7 +102,8 @@ bool QtToolkit::CreateMainWindow(const WindowDefinition& definition, ScreenPoint
   events_ = &events;
   const WindowSize extent = ControlsExtent(definition);
   window_ = new MainWindowWidget(QSize(definition.outer_size.width, definition.outer_size.height),
-                                 QSize(extent.width, extent.height), [this] { OnWindowClosed(); });
+                                 QSize(extent.width, extent.height), FrameButtons(definition),
+                                 definition.resizable, [this] { OnWindowClosed(); });
   window_->setWindowTitle(FromUtf8(definition.title));
   window_->setWindowIcon(ProgramIcon());
   QPalette palette = window_->palette();
@@ -193,17 +206,14 @@ void QtToolkit::ShowControls() {
   for (QWidget* widget : controls_) {
     widget->show();
   }
-  std::vector<QWidget*> tab_stops;
-  for (std::size_t index = 0; index < controls_.size(); ++index) {
-    if (definition_->controls[index].tab_stop) {
-      tab_stops.push_back(controls_[index]);
-    }
-  }
-  key_filter_ = new KeyFilter(window_, tab_stops, controls_.front());
+  key_filter_ = new KeyFilter(window_, *definition_, controls_);
   qApp->installEventFilter(key_filter_);
   // The focus waits in the first tab stop for the window's activation.
-  if (!tab_stops.empty()) {
-    tab_stops.front()->setFocus(Qt::OtherFocusReason);
+  for (std::size_t index = 0; index < controls_.size(); ++index) {
+    if (definition_->controls[index].tab_stop) {
+      controls_[index]->setFocus(Qt::OtherFocusReason);
+      break;
+    }
   }
 }
 
