@@ -30,11 +30,6 @@ KeyDecision NextTabStop(const WindowDefinition& definition, int focused, bool ba
   return {KeyAction::kMoveFocus, order[static_cast<std::size_t>(next)], backwards};
 }
 
-bool IsEditBox(const WindowDefinition& definition, int control) {
-  return control >= 0 && static_cast<std::size_t>(control) < definition.controls.size() &&
-         definition.controls[static_cast<std::size_t>(control)].kind == ControlKind::kEditBox;
-}
-
 }  // namespace
 
 KeyDecision DecideWindowKey(const WindowDefinition& definition, KeyPress press, int focused,
@@ -53,7 +48,7 @@ KeyDecision DecideWindowKey(const WindowDefinition& definition, KeyPress press, 
     case WindowKey::kEnter:
       // No button is a default button, and Enter moves no focus: only an
       // edit box, which starts a new line, receives it.
-      if (press.shift || IsEditBox(definition, focused)) {
+      if (press.shift || IsControlOfKind(definition, focused, ControlKind::kEditBox)) {
         return {KeyAction::kPassOn};
       }
       return {KeyAction::kSwallow};

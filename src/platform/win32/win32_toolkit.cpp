@@ -113,12 +113,12 @@ HWND Win32Toolkit::control(int index) const {
 // --- Controls ---------------------------------------------------------------
 
 std::int32_t Win32Toolkit::GetSliderPosition(int control) {
-  const Control* slider = SliderAt(control);
+  const Control* slider = ControlAt(control, ControlKind::kSlider);
   return slider != nullptr ? slider->position : 0;
 }
 
 void Win32Toolkit::SetSliderPosition(int control, std::int32_t position) {
-  Control* slider = SliderAt(control);
+  Control* slider = ControlAt(control, ControlKind::kSlider);
   if (slider == nullptr) {
     return;
   }
@@ -129,20 +129,22 @@ void Win32Toolkit::SetSliderPosition(int control, std::int32_t position) {
 }
 
 std::string Win32Toolkit::GetEditText(int control) {
-  return ControlText(control);
+  const Control* edit = ControlAt(control, ControlKind::kEditBox);
+  return edit != nullptr ? WindowText(edit->handle) : std::string();
 }
 
 std::string Win32Toolkit::GetCaption(int control) {
-  return ControlText(control);
+  const Control* button = ControlAt(control, ControlKind::kPushButton);
+  return button != nullptr ? WindowText(button->handle) : std::string();
 }
 
 void Win32Toolkit::SetCaption(int control, std::string_view caption) {
-  if (control < 0 || control >= static_cast<int>(controls_.size())) {
+  const Control* button = ControlAt(control, ControlKind::kPushButton);
+  if (button == nullptr) {
     return;
   }
-  HWND handle = controls_[static_cast<std::size_t>(control)].handle;
-  SetWindowTextW(handle, Wide(caption).c_str());
-  UpdateWindow(handle);
+  SetWindowTextW(button->handle, Wide(caption).c_str());
+  UpdateWindow(button->handle);
 }
 
 // --- The window -------------------------------------------------------------
@@ -231,7 +233,7 @@ bool Win32Toolkit::CreateControl(int index, const ControlDefinition& control) {
   }
   SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 
-  Control created{handle, control.kind, control.tab_stop, 0};
+  Control created{handle, control.tab_stop, 0};
   if (control.kind == ControlKind::kEditBox) {
     SendMessageW(handle, EM_LIMITTEXT, 0, 0);
     SendMessageW(handle, EM_SETSEL, 0, 0);
@@ -357,7 +359,7 @@ void Win32Toolkit::OnScroll(HWND slider, int code) {
     return;
   }
   const int index = ControlIndex(slider);
-  Control* control = SliderAt(index);
+  Control* control = ControlAt(index, ControlKind::kSlider);
   if (control == nullptr) {
     return;
   }
@@ -370,7 +372,7 @@ void Win32Toolkit::OnCommand(HWND control, int notification) {
     return;
   }
   const int index = ControlIndex(control);
-  if (index >= 0 && controls_[static_cast<std::size_t>(index)].kind == ControlKind::kPushButton) {
+  if (ControlAt(index, ControlKind::kPushButton) != nullptr) {
     events_->OnEvent(index, WindowEvent::kClicked);
   }
 }
@@ -455,13 +457,6 @@ bool Win32Toolkit::CanTakeFocus(int index) const {
   return IsWindowVisible(handle) && IsWindowEnabled(handle);
 }
 
-std::string Win32Toolkit::ControlText(int index) const {
-  if (index < 0 || index >= static_cast<int>(controls_.size())) {
-    return {};
-  }
-  return WindowText(controls_[static_cast<std::size_t>(index)].handle);
-}
-
 int Win32Toolkit::ControlIndex(HWND handle) const {
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     if (controls_[i].handle == handle) {
@@ -471,12 +466,14 @@ int Win32Toolkit::ControlIndex(HWND handle) const {
   return -1;
 }
 
-Win32Toolkit::Control* Win32Toolkit::SliderAt(int index) {
-  if (index < 0 || index >= static_cast<int>(controls_.size())) {
+Win32Toolkit::Control* Win32Toolkit::ControlAt(int index, ControlKind kind) {
+  // The controls exist only while the window does, and are created one by
+  // one in the definition's order.
+  if (definition_ == nullptr || !IsControlOfKind(*definition_, index, kind) ||
+      static_cast<std::size_t>(index) >= controls_.size()) {
     return nullptr;
   }
-  Control& control = controls_[static_cast<std::size_t>(index)];
-  return control.kind == ControlKind::kSlider ? &control : nullptr;
+  return &controls_[static_cast<std::size_t>(index)];
 }
 
 HWND Win32Toolkit::FirstTabStop() const {

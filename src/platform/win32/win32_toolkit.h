@@ -41,7 +41,6 @@ class Win32Toolkit final : public Toolkit {
  private:
   struct Control {
     HWND handle = nullptr;
-    ControlKind kind = ControlKind::kLabel;
     bool tab_stop = false;
     std::int32_t position = 0;  // sliders: as last reported or written
   };
@@ -61,9 +60,10 @@ class Win32Toolkit final : public Toolkit {
   bool PreTranslateKey(const MSG& message);
   // Visible and enabled now.
   bool CanTakeFocus(int index) const;
-  std::string ControlText(int index) const;
   int ControlIndex(HWND handle) const;
-  Control* SliderAt(int index);
+  // The control of the given kind, or null when the index names no such
+  // control or it is gone.
+  Control* ControlAt(int index, ControlKind kind);
   HWND FirstTabStop() const;
 
   HINSTANCE instance_;

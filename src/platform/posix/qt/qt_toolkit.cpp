@@ -64,31 +64,48 @@ QWidget* QtToolkit::window() const {
 }
 
 QWidget* QtToolkit::control(int index) const {
-  return controls_.at(static_cast<std::size_t>(index));
+  if (index < 0 || static_cast<std::size_t>(index) >= controls_.size()) {
+    return nullptr;
+  }
+  return controls_[static_cast<std::size_t>(index)];
+}
+
+template <class Widget>
+Widget* QtToolkit::ControlAs(int index, ControlKind kind) const {
+  if (definition_ == nullptr || !IsControlOfKind(*definition_, index, kind)) {
+    return nullptr;
+  }
+  return qobject_cast<Widget*>(control(index));
 }
 
 std::int32_t QtToolkit::GetSliderPosition(int control) {
-  return static_cast<QSlider*>(this->control(control))->sliderPosition();
+  const auto* slider = ControlAs<QSlider>(control, ControlKind::kSlider);
+  return slider != nullptr ? slider->sliderPosition() : 0;
 }
 
 void QtToolkit::SetSliderPosition(int control, std::int32_t position) {
   // QSlider holds the value within its range; only the user's actions
   // report a position, so this raises nothing.
-  static_cast<QSlider*>(this->control(control))->setValue(position);
+  if (auto* slider = ControlAs<QSlider>(control, ControlKind::kSlider)) {
+    slider->setValue(position);
+  }
 }
 
 std::string QtToolkit::GetEditText(int control) {
-  return static_cast<QPlainTextEdit*>(this->control(control))->toPlainText().toStdString();
+  const auto* edit = ControlAs<QPlainTextEdit>(control, ControlKind::kEditBox);
+  return edit != nullptr ? edit->toPlainText().toStdString() : std::string();
 }
 
 std::string QtToolkit::GetCaption(int control) {
-  return static_cast<QPushButton*>(this->control(control))->text().toStdString();
+  const auto* button = ControlAs<QPushButton>(control, ControlKind::kPushButton);
+  return button != nullptr ? button->text().toStdString() : std::string();
 }
 
 void QtToolkit::SetCaption(int control, std::string_view caption) {
-  auto* button = static_cast<QPushButton*>(this->control(control));
-  button->setText(FromUtf8(caption));
-  button->repaint();
+  if (auto* button = ControlAs<QPushButton>(control, ControlKind::kPushButton)) {
+    button->setText(FromUtf8(caption));
+    button->repaint();
+  }
 }
 
 WindowSize QtToolkit::GetPrimaryScreenSize() {
