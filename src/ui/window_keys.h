@@ -30,6 +30,9 @@ struct KeyDecision {
   KeyAction action;
   int control = -1;        // for kMoveFocus: the index in the definition
   bool backwards = false;  // for kMoveFocus: Shift+Tab
+
+  // Whether the focused control is kept from seeing the key.
+  bool consumed() const { return action != KeyAction::kPassOn; }
 };
 
 // focused: the index of the control that has the focus, or -1 when none of

@@ -436,20 +436,13 @@ bool Win32Toolkit::PreTranslateKey(const MSG& message) {
   const KeyDecision decision =
       DecideWindowKey(*definition_, press, ControlIndex(GetFocus()),
                       [this](int control) { return CanTakeFocus(control); });
-  switch (decision.action) {
-    case KeyAction::kPassOn:
-      return false;
-    case KeyAction::kSwallow:
-      return true;
-    case KeyAction::kMoveFocus:
-      SetFocus(controls_[static_cast<std::size_t>(decision.control)].handle);
-      return true;
-    case KeyAction::kCloseWindow:
-      // As the close button does.
-      SendMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
-      return true;
+  if (decision.action == KeyAction::kMoveFocus) {
+    SetFocus(controls_[static_cast<std::size_t>(decision.control)].handle);
+  } else if (decision.action == KeyAction::kCloseWindow) {
+    // As the close button does.
+    SendMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
   }
-  return false;
+  return decision.consumed();
 }
 
 bool Win32Toolkit::CanTakeFocus(int index) const {

@@ -48,23 +48,16 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
   }
   const KeyDecision decision =
       DecideWindowKey(definition_, press, ControlIndex(target), [this](int control) {
-        const QWidget* widget = controls_.at(static_cast<std::size_t>(control));
+        const QWidget* widget = controls_[static_cast<std::size_t>(control)];
         return widget != nullptr && widget->isVisibleTo(window_) && widget->isEnabled();
       });
-  switch (decision.action) {
-    case KeyAction::kPassOn:
-      return false;
-    case KeyAction::kSwallow:
-      return true;
-    case KeyAction::kMoveFocus:
-      controls_.at(static_cast<std::size_t>(decision.control))
-          ->setFocus(decision.backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-      return true;
-    case KeyAction::kCloseWindow:
-      window_->close();
-      return true;
+  if (decision.action == KeyAction::kMoveFocus) {
+    controls_[static_cast<std::size_t>(decision.control)]->setFocus(
+        decision.backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+  } else if (decision.action == KeyAction::kCloseWindow) {
+    window_->close();
   }
-  return false;
+  return decision.consumed();
 }
 
 int KeyFilter::ControlIndex(const QWidget* widget) const {

@@ -136,6 +136,9 @@ bool QtToolkit::CreateMainWindow(const WindowDefinition& definition, ScreenPoint
 }
 
 bool QtToolkit::CreateControl(int index, const ControlDefinition& control) {
+  if (window_ == nullptr || index < 0 || static_cast<std::size_t>(index) >= controls_.size()) {
+    return false;
+  }
   QWidget* widget = nullptr;
   switch (control.kind) {
     case ControlKind::kEditBox:
@@ -158,7 +161,7 @@ bool QtToolkit::CreateControl(int index, const ControlDefinition& control) {
     widget->setFocusPolicy(Qt::NoFocus);
   }
   widget->hide();
-  controls_.at(static_cast<std::size_t>(index)) = widget;
+  controls_[static_cast<std::size_t>(index)] = widget;
   return true;
 }
 
