@@ -10,13 +10,18 @@ OLECHAR* Ole(const char16_t* text) {
   return const_cast<OLECHAR*>(reinterpret_cast<const OLECHAR*>(text));
 }
 
-OLECHAR* MemberName(DISPID member) {
+const VoiceMember* FindVoiceMember(DISPID member) {
   for (const VoiceMember& entry : kVoiceMembers) {
     if (entry.id == member) {
-      return Ole(entry.name);
+      return &entry;
     }
   }
   return nullptr;
+}
+
+// The name of a member the voice has, for its type information.
+OLECHAR* MemberName(DISPID member) {
+  return Ole(FindVoiceMember(member)->name);
 }
 
 }  // namespace
@@ -31,16 +36,16 @@ HRESULT GetSpVoiceClassId(CLSID* clsid) {
 }
 
 std::optional<std::string> VoiceMemberName(DISPID member) {
-  for (const VoiceMember& entry : kVoiceMembers) {
-    if (entry.id == member) {
-      std::string name;
-      for (const char16_t* c = entry.name; *c != 0; ++c) {
-        name += static_cast<char>(*c);
-      }
-      return name;
-    }
+  const VoiceMember* found = FindVoiceMember(member);
+  if (found == nullptr) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  // The published names are ASCII.
+  std::string name;
+  for (const char16_t* c = found->name; *c != 0; ++c) {
+    name += static_cast<char>(*c);
+  }
+  return name;
 }
 
 HRESULT CreateVoiceTypeInfo(ITypeInfo** info) {
