@@ -17,9 +17,16 @@ if(WIN32)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run)
   endif()
 else()
-  find_package(GTest REQUIRED)
+  # Building and running the program needs no test library: without
+  # GoogleTest only the tests are left out (scripts/test installs it).
+  find_package(GTest)
+  if(NOT GTest_FOUND)
+    message(STATUS "GoogleTest not found: the tests are not built")
+    return()
+  endif()
   set(QINGLI_GTEST GTest::gmock_main)
 endif()
+set(QINGLI_TESTS ON)
 
 # qingli_add_test(<name> SOURCES <files...> LIBRARIES <targets...>)
 function(qingli_add_test name)

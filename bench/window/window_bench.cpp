@@ -33,6 +33,8 @@
 #include <thread>
 #include <vector>
 
+#include "ui/main_window.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -309,8 +311,11 @@ class FakeInput {
 
 FakeInput fake_input;
 
-Clock::time_point Click(Display* display, Window window, int x, int y) {
-  return fake_input.Click(display, window, x, y);
+// A click at the centre of a control, where the window's definition puts it.
+Clock::time_point Click(Display* display, Window window, MainWindowControl control) {
+  const ControlBounds& bounds = kMainWindow.controls[control].bounds;
+  return fake_input.Click(display, window, bounds.left + bounds.width / 2,
+                          bounds.top + bounds.height / 2);
 }
 
 template <class Check>
@@ -341,7 +346,7 @@ void BenchSound(Display* display, const std::string& program, const std::string&
 
     const Clock::time_point listening = Clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const Clock::time_point read_clicked = Click(display, launch->window, 310, 230);
+    const Clock::time_point read_clicked = Click(display, launch->window, kReadAloudButton);
     before_click.Add(listener.ArrivedBefore(read_clicked) - listener.ArrivedBefore(listening));
     const auto sound =
         WaitFor([&] { return listener.FirstSound(read_clicked); }, std::chrono::seconds(5));
@@ -353,7 +358,7 @@ void BenchSound(Display* display, const std::string& program, const std::string&
     to_sound.Add(Milliseconds(*sound - read_clicked).count());
 
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const Clock::time_point pause_clicked = Click(display, launch->window, 310, 265);
+    const Clock::time_point pause_clicked = Click(display, launch->window, kPauseResumeButton);
     const auto silence =
         WaitFor([&] { return listener.Silence(pause_clicked, std::chrono::milliseconds(300)); },
                 std::chrono::seconds(5));
@@ -476,9 +481,9 @@ void BenchIdle(Display* display, const std::string& program) {
 
   std::printf("Peak memory (goal: under 60 MB)\n");
   std::printf("  %-44s %8.1f MB\n", "opened and idle", PeakResidentKilobytes(launch->pid) / 1024.0);
-  Click(display, launch->window, 310, 230);
+  Click(display, launch->window, kReadAloudButton);
   std::this_thread::sleep_for(std::chrono::seconds(4));
-  Click(display, launch->window, 310, 265);
+  Click(display, launch->window, kPauseResumeButton);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   std::printf("  %-44s %8.1f MB\n", "after speaking for 4 s and pausing",
               PeakResidentKilobytes(launch->pid) / 1024.0);

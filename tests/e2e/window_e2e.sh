@@ -12,30 +12,10 @@
 set -u
 program=$1
 expect_voice=${2:-1}
-title="青栎工坊文字转语音工具"
 
-for tool in Xvfb xdotool xwininfo pulseaudio parec pactl sox; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (install xvfb, xdotool, x11-utils, pulseaudio, pulseaudio-utils, sox)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/program.log" ] && { echo "--- program output"; cat "$work/program.log"; }
-  exit 1
-}
-
-source "$(dirname "$0")/x_session.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
+require_tools Xvfb xdotool xwininfo xprop pulseaudio parec pactl sox
+harness_begin
 
 # ---- a display of our own
 start_display main 1024x768
@@ -43,37 +23,13 @@ start_display main 1024x768
 # ---- a sound server of our own with a sink that only records
 start_sound_server e2e
 
-# Records the sink for $1 seconds into $2 (raw, 16-bit, mono, 22050 Hz).
-# A short latency keeps parec from holding back seconds of sound, and an
-# interrupt (not a kill) makes it write out what it has.
-record() {
-  parec --latency-msec=20 -d e2e.monitor --format=s16le --rate=22050 --channels=1 \
-    --file-format=raw "$2" 2>/dev/null &
-  local recorder=$!
-  sleep "$1"
-  kill -INT "$recorder"
-  wait "$recorder"
-}
-# The RMS amplitude of a recording, 0 to 1. The null sink's monitor sends
-# nothing while nothing plays, so an empty recording is silence.
-rms() {
-  if [ ! -s "$1" ]; then
-    echo 0
-    return
-  fi
-  sox -t raw -r 22050 -e signed -b 16 -c 1 "$1" -n stat 2>&1 |
-    awk '/RMS +amplitude/ { print $3 }'
-}
-audible() { awk -v a="$1" 'BEGIN { exit !(a > 0.01) }'; }
-silent() { awk -v a="$1" 'BEGIN { exit !(a < 0.001) }'; }
-
 # ---- the program
 "$program" >"$work/program.log" 2>&1 &
 app=$!
 pids+=("$app")
 window=$(find_program_window)
 [ -n "$window" ] || fail "the window did not appear"
-[ "$(xdotool getwindowname "$window")" = "$title" ] || fail "wrong title"
+[ "$(xdotool getwindowname "$window")" = "$program_title" ] || fail "wrong title"
 geometry=$(xwininfo -id "$window")
 left=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$geometry")
 top=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$geometry")
@@ -82,13 +38,10 @@ height=$(awk '/Height:/ { print $2 }' <<<"$geometry")
 # No window manager here, so no frame: outer and client size are one.
 [ "$left,$top,${width}x$height" = "324,226,375x315" ] ||
   fail "window at $left,$top size ${width}x$height, expected 324,226 375x315"
-echo "ok: window \"$title\" at $left,$top, ${width}x$height"
+echo "ok: window \"$program_title\" at $left,$top, ${width}x$height"
 
-click() {  # client coordinates
-  xdotool mousemove --window "$window" "$1" "$2" click 1
-}
-read_aloud() { click 310 230; }
-pause_resume() { click 310 265; }
+read_aloud() { click_control 按钮_朗读; }
+pause_resume() { click_control 按钮_暂停; }
 
 read_aloud
 sleep 0.3
@@ -158,6 +111,31 @@ kill -TERM "$signalled"
 for _ in $(seq 300); do kill -0 "$signalled" 2>/dev/null || break; sleep 0.01; done
 kill -0 "$signalled" 2>/dev/null && fail "still running 3 s after SIGTERM"
 echo "ok: SIGTERM ends the program"
+
+# With no locale from the environment (no LANG, as on a fresh system), with
+# and without voice data, the title reaches window managers and taskbars
+# right in both of its properties: WM_NAME (in the locale's encoding,
+# which must not fall back to Latin-1) and _NET_WM_NAME (UTF-8).
+mkdir -p "$work/empty-voice-data"
+for data in "" "ESPEAK_DATA_PATH=$work/empty-voice-data"; do
+  label=${data:+without voice data}
+  label=${label:-with voice data}
+  env -i PATH="$PATH" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+    PULSE_SERVER="$PULSE_SERVER" ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} $data \
+    "$program" >"$work/program.log" 2>&1 &
+  stripped=$!
+  pids+=("$stripped")
+  window=$(find_program_window)
+  [ -n "$window" ] || fail "($label) no window titled $program_title with no LANG"
+  for property in WM_NAME _NET_WM_NAME; do
+    value=$(LC_ALL=C.UTF-8 xprop -id "$window" "$property")
+    [[ "$value" =~ ^$property\((COMPOUND_TEXT|UTF8_STRING)\)\ =\ \"$program_title\"$ ]] ||
+      fail "($label) with no LANG the title is $value"
+  done
+  kill -TERM "$stripped"
+  wait "$stripped"
+  echo "ok ($label): with no LANG, WM_NAME and _NET_WM_NAME both hold the title"
+done
 
 if [ "$heard" = 0 ]; then
   echo "SKIP: the sound checks: the program was built without the voice engine, nothing to hear"

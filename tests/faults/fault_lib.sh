@@ -3,54 +3,15 @@
 # window still answers.
 #
 # Source it, then call start_display faults SIZE, optionally
-# start_sound_server faults, then start_program. Everything started is ended when the script exits.
-require_tools() {
-  local tool
-  for tool in "$@"; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "SKIP: $tool is missing (install xvfb, xdotool, xclip, pulseaudio, pulseaudio-utils, sox)"
-      exit 77
-    fi
-  done
-}
+# start_sound_server faults, then start_program. Everything started is
+# ended when the script exits (scripts/lib/harness.sh).
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/harness.sh"
+harness_begin
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  if [ -s "$work/program.log" ]; then
-    echo "--- program output"
-    head -c 4000 "$work/program.log"
-  fi
-  exit 1
-}
-
-# The display and sound server helpers of the end-to-end test.
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e/x_session.sh"
-
-# Records the sink for $1 seconds and prints the RMS amplitude (0 to 1); the
-# null sink's monitor sends nothing while nothing plays.
+# Records the sink for $1 seconds and prints the RMS amplitude (0 to 1).
 recorded_rms() {
-  parec --latency-msec=20 -d faults.monitor --format=s16le --rate=22050 --channels=1 \
-    --file-format=raw "$work/recording.raw" 2>/dev/null &
-  local recorder=$!
-  sleep "$1"
-  kill -INT "$recorder"
-  wait "$recorder"
-  if [ ! -s "$work/recording.raw" ]; then
-    echo 0
-    return
-  fi
-  sox -t raw -r 22050 -e signed -b 16 -c 1 "$work/recording.raw" -n stat 2>&1 |
-    awk '/RMS +amplitude/ { print $3 }'
+  record "$1" "$work/recording.raw"
+  rms "$work/recording.raw"
 }
 
 # Starts the program ($@, with any leading VAR=value settings) and waits for
@@ -59,19 +20,16 @@ start_program() {
   env "$@" >"$work/program.log" 2>&1 &
   app=$!
   pids+=("$app")
-  window=$(timeout 20 xdotool search --sync --name "^$program_title\$" | head -n1)
+  window=$(find_program_window)
   [ -n "$window" ] || fail "the window did not appear"
   xdotool windowfocus --sync "$window"
 }
 
-click() {  # client coordinates
-  xdotool mousemove --window "$window" "$1" "$2" click 1
-}
-click_edit_box() { click 150 60; }
+click_edit_box() { click_control 编辑框1; }
 # The first two characters of the text the edit box opens with.
 sample_start="欢迎"
-click_read_aloud() { click 310 230; }
-click_pause_resume() { click 310 265; }
+click_read_aloud() { click_control 按钮_朗读; }
+click_pause_resume() { click_control 按钮_暂停; }
 
 # Whether the window answers: a click in the edit box gives it the focus
 # (a button keeps it after a click), then it selects the first two
@@ -139,7 +97,7 @@ every_control_answers() {
   click_pause_resume
   answers "pi" || fail "no answer after 恢复"
   # Sliders: a click on the groove moves them a page.
-  click 150 230
-  click 150 265
+  click_control 滑块条_音量
+  click_control 滑块条_速度
   answers "pi" || fail "no answer after the sliders were clicked"
 }

@@ -37,7 +37,7 @@ for setting in "${variants[@]}"; do
   every_control_answers
   click_read_aloud
   rms=$(recorded_rms 1)
-  awk -v a="$rms" 'BEGIN { exit !(a < 0.001) }' || fail "($setting) heard something (RMS $rms)"
+  silent "$rms" || fail "($setting) heard something (RMS $rms)"
   answers "pi" || fail "($setting) no answer after 朗读"
   [ "$(visible_windows)" = 1 ] || fail "($setting) a message box or dialog opened"
   ends_on_esc

@@ -48,9 +48,10 @@ paste_and_read() {
   click_read_aloud
   local read_ms
   read_ms=$(wait_until_answers "$limit" "$start") || fail "($name) no answer $limit s after 朗读"
+  # The voice may take a while to begin a text of 100 MB on a busy machine.
   local rms
-  rms=$(recorded_rms 1.5)
-  awk -v a="$rms" 'BEGIN { exit !(a > 0.01) }' || fail "($name) nothing heard after 朗读 (RMS $rms)"
+  rms=$(listen_for_sound 10)
+  audible "$rms" || fail "($name) nothing heard after 朗读 (RMS $rms)"
   echo "ok ($name): the window answered ${paste_ms} ms after Ctrl+V and ${read_ms} ms after 朗读; heard (RMS $rms)"
 }
 

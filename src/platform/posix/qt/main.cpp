@@ -7,6 +7,7 @@
 #include "app/lifecycle.h"
 #include "display_check.h"
 #include "qt_toolkit.h"
+#include "utf8_locale.h"
 
 #ifdef QINGLI_HAS_VOICE_ENGINE
 #include "platform/posix/voice/voice_registration.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", kNoDisplayMessage);
     return 255;
   }
+  UseUtf8CharacterLocale();
   // Only the program's quit rule ends the loop.
   QApplication::setQuitOnLastWindowClosed(false);
 
