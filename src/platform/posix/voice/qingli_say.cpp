@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "automation.h"
+#include "automation_runtime.h"
 #include "capture_sink.h"
 #include "reader.h"
 #include "speech/speech_voice.h"
