@@ -67,10 +67,19 @@ else
   fail "the scalable icon is missing"
 fi
 
+# The reading's table is carried, and every piece of data under
+# share/qingli-tts that is not the program's own is named in the copyright
+# file with its licence.
+[ -s "$usr/share/qingli-tts/pinyin.table" ] || fail "the reading's pinyin table is missing"
 copyright=$usr/share/doc/qingli-tts/copyright
 if [ -f "$copyright" ]; then
   grep -q "^License: GPL-3.0-or-later$" "$copyright" || fail "the copyright file has no SPDX licence"
   grep -q "^#" "$copyright" && fail "the copyright file kept the notes for its editors"
+  for data in "$usr"/share/qingli-tts/*; do
+    name=usr/share/qingli-tts/$(basename "$data")
+    [ "$name" = usr/share/qingli-tts/ATTRIBUTION.md ] && continue
+    grep -qxF "Files: $name" "$copyright" || fail "the copyright file does not name $name"
+  done
 else
   fail "the copyright file is missing"
 fi

@@ -19,6 +19,10 @@ QINGLI_BUILD_PACKAGES=(
   libespeak-ng-dev
   libsdl2-dev
   libsonic-dev
+  rime-data-terra-pinyin
+  opencc
+  unicode-data
+  bzip2
 )
 
 # Running the Linux program: its voice data and a font with Chinese glyphs

@@ -23,6 +23,9 @@ start_display main 1024x768
 # ---- a sound server of our own with a sink that only records
 start_sound_server e2e
 
+# What the voice hands to espeak-ng, as the engine writes it for this check.
+export QINGLI_VOICE_TRACE="$work/said.txt"
+
 # ---- the program
 "$program" >"$work/program.log" 2>&1 &
 app=$!
@@ -68,6 +71,15 @@ if [ "$heard" = 1 ]; then
   resumed=$(rms "$work/resumed.raw")
   audible "$resumed" || fail "nothing heard after 恢复 (RMS $resumed)"
   echo "ok: 恢复 brings it back (RMS $resumed)"
+
+  # What it says is Mandarin: the first sentence as pinyin with tones in
+  # the pinyin voice, and nothing but syllables and English words handed on.
+  said=$(head -n 1 "$work/said.txt" 2>/dev/null)
+  [ "$said" = "$(printf 'cmn-latn-pinyin\thuan1 ying2 shi3 yong4 ben3 gong1 ju4')" ] ||
+    fail "欢迎使用本工具。 was handed to espeak-ng as \"$said\""
+  grep -qvE "^(cmn-latn-pinyin	[a-z1-5 ,]+|en	[A-Za-z' ,]+)$" "$work/said.txt" &&
+    fail "not only pinyin and English words reached espeak-ng: $(cat "$work/said.txt")"
+  echo "ok: it says Mandarin: ${said#*	}"
 fi
 
 # A sanitizer build checks the whole heap for leaks as it exits, which takes

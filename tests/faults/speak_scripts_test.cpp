@@ -1,7 +1,9 @@
 // Texts in scripts espeak-ng reads with another language's rules, spoken
 // through the voice's automation interface: found by fuzz/speak_fuzz.cpp,
 // where a lone U+0D00 made espeak-ng read a dictionary it had just freed
-// (AddressSanitizer sees it; the linux-asan build runs this test). Each
+// (AddressSanitizer sees it; the linux-asan build runs this test). Only the
+// reading front-end's syllables and words reach espeak-ng now, which
+// tests/platform/posix/voice/spoken_runs_test.cpp holds to. Each
 // must be spoken to the end, the Chinese around it still heard, and the
 // voice must answer afterwards.
 #include <gtest/gtest.h>
@@ -9,9 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "automation.h"
+#include "automation_runtime.h"
 #include "capture_sink.h"
-#include "text_pieces.h"
 #include "voice_factory.h"
 
 namespace {
@@ -42,13 +43,6 @@ HRESULT SpeakToEnd(IDispatch* voice, const std::u16string& text) {
                                    DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
   VariantClear(&arguments[1]);
   return hr;
-}
-
-TEST(SpeakScriptsFault, OtherScriptsAreReadAsSpaces) {
-  EXPECT_EQ(PrepareForSynthesis(u"你\u0D00好"), "你 好");
-  EXPECT_EQ(PrepareForSynthesis(u"“朗读”……，。！Ａ1a-"), "“朗读”……，。！Ａ1a-");
-  EXPECT_EQ(PrepareForSynthesis(u"\u0D00\u09E6\u0384"), "");
-  EXPECT_EQ(PrepareForSynthesis(u"\u294E\u2659\uA959\u00E9\uAC00\U00020000"), "");
 }
 
 TEST(SpeakScriptsFault, TextsInOtherScriptsAreSpokenToTheEndAndTheVoiceAnswers) {

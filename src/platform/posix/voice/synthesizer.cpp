@@ -3,7 +3,9 @@
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 namespace synthesizer {
@@ -14,6 +16,22 @@ bool initialised = false;  // espeak_ng_Initialize succeeded
 int sample_rate = 0;       // set once the Mandarin voice is loaded
 const SampleConsumer* current_consumer = nullptr;
 bool stopped = false;
+Voice current_voice = Voice::kMandarin;
+
+// espeak-ng's Mandarin voice that reads Latin text as pinyin, so the tone
+// digits the front-end writes are heard as tones; its English voice reads
+// Latin words.
+constexpr const char* kVoiceNames[] = {"cmn-latn-pinyin", "en"};
+
+// Tests of what the voice says name a file in QINGLI_VOICE_TRACE; every run
+// handed to espeak-ng is appended to it as "voice<TAB>text".
+void Trace(const std::string& text, Voice voice) {
+  static const char* const path = std::getenv("QINGLI_VOICE_TRACE");
+  if (path != nullptr && *path != '\0') {
+    std::ofstream(path, std::ios::app)
+        << kVoiceNames[static_cast<int>(voice)] << '\t' << text << '\n';
+  }
+}
 
 // espeak-ng calls back with about this much audio at a time, which bounds
 // how late a stop request is noticed.
@@ -47,8 +65,8 @@ bool HasMandarinData(const std::string& data_path) {
   }
   const std::filesystem::path root(data_path);
   std::error_code error;
-  for (const char* file :
-       {"phontab", "phonindex", "phondata", "intonations", "cmn_dict", "lang/sit/cmn"}) {
+  for (const char* file : {"phontab", "phonindex", "phondata", "intonations", "cmn_dict", "en_dict",
+                           "lang/sit/cmn-Latn-pinyin", "lang/gmw/en"}) {
     if (!std::filesystem::is_regular_file(root / file, error)) {
       return false;
     }
@@ -76,18 +94,27 @@ int Load(const std::string& data_path) {
     }
     espeak_SetSynthCallback(OnSamples);
   }
-  if (espeak_ng_SetVoiceByName("cmn") != ENS_OK) {
+  if (espeak_ng_SetVoiceByName(kVoiceNames[static_cast<int>(Voice::kMandarin)]) != ENS_OK) {
     return 0;
   }
+  current_voice = Voice::kMandarin;
   sample_rate = espeak_ng_GetSampleRate();
   return sample_rate;
 }
 
-bool Synthesize(const std::string& text, const SampleConsumer& consumer) {
+bool Synthesize(const std::string& text, Voice voice, const SampleConsumer& consumer) {
   std::lock_guard lock(espeak_mutex);
   if (sample_rate <= 0) {
     return true;
   }
+  // Switching costs under a millisecond once both voices have been used.
+  if (voice != current_voice) {
+    if (espeak_ng_SetVoiceByName(kVoiceNames[static_cast<int>(voice)]) != ENS_OK) {
+      return true;
+    }
+    current_voice = voice;
+  }
+  Trace(text, voice);
   current_consumer = &consumer;
   stopped = false;
   // Plain UTF-8 text: no markup and no phoneme input is interpreted. The

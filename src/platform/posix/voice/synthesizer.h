@@ -21,16 +21,23 @@ std::string DefaultDataPath();
 // tables and the Mandarin voice and dictionary.
 bool HasMandarinData(const std::string& data_path);
 
-// Loads espeak-ng from data_path with the Mandarin voice, unless it is
-// loaded already. Returns its sample rate, or 0 when it cannot be loaded.
+// Loads espeak-ng from data_path with the Mandarin pinyin voice, unless it
+// is loaded already. Returns its sample rate, or 0 when it cannot be loaded.
 int Load(const std::string& data_path);
 
 // Receives each buffer of samples as it is synthesised; returning false
 // stops the synthesis.
 using SampleConsumer = std::function<bool(std::span<const std::int16_t>)>;
 
-// Synthesises one piece of UTF-8 plain text at the normal rate. Returns
-// false when the consumer stopped it.
-bool Synthesize(const std::string& text, const SampleConsumer& consumer);
+// The two voices the front-end's units are read with.
+enum class Voice {
+  kMandarin,  // pinyin with tone digits: "ni3 hao3, shi4 jie4."
+  kEnglish,   // Latin words: "hello world."
+};
+
+// Synthesises one run of the front-end's output in the voice it needs, at
+// the normal rate. Returns false when the consumer stopped it. Only the
+// front-end's output may come here: espeak-ng reads it as plain text.
+bool Synthesize(const std::string& text, Voice voice, const SampleConsumer& consumer);
 
 }  // namespace synthesizer

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 // The longest piece, in UTF-16 code units. Without punctuation to cut at,
@@ -16,10 +15,3 @@ constexpr std::size_t kMaxPieceLength = 80;
 // kMaxPieceLength, else kMaxPieceLength units without splitting a surrogate
 // pair. Zero only for an empty text.
 std::size_t NextPieceLength(std::u16string_view text);
-
-// The piece as UTF-8 for the synthesiser, read as plain text: control
-// characters, and everything the Mandarin voice does not read by itself
-// (other scripts, symbols, characters outside the basic plane), become
-// spaces.
-// Empty when nothing in it can be spoken.
-std::string PrepareForSynthesis(std::u16string_view piece);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "spoken_runs.h"
 #include "synthesizer.h"
 #include "text_pieces.h"
 #include "time_stretch.h"
@@ -174,12 +175,16 @@ void VoiceEngine::SpeakText(std::u16string_view text, std::uint64_t generation) 
         return false;
       }
     };
-    while (!text.empty()) {
+    // Loads the pinyin table on the first text this process speaks.
+    const reading::Reader* reader = MandarinReader();
+    while (!text.empty() && reader != nullptr) {
       const std::size_t length = NextPieceLength(text);
-      const std::string piece = PrepareForSynthesis(text.substr(0, length));
+      const std::vector<SpokenRun> runs = SpokenRuns(reader->Read(text.substr(0, length)));
       text.remove_prefix(length);
-      if (!piece.empty() && !synthesizer::Synthesize(piece, take)) {
-        return;
+      for (const SpokenRun& run : runs) {
+        if (!synthesizer::Synthesize(run.text, run.voice, take)) {
+          return;
+        }
       }
       if (!Deliver(stretch, generation, true)) {
         return;

@@ -27,6 +27,7 @@ TEST(TextPiecesTest, CutsAtTheFirstSentenceEndOrTheBestPlaceWithinTheCap) {
       {"Chinese full stop", u"你好。世界", 3},
       {"Latin sentence", u"Hi there. More", 9},
       {"a decimal point is not a sentence end", u"π is 3.14 or so", 15},
+      {"a colon or comma between digits is part of the number", long_clause + u"14:30 1,000", 76},
       {"newline", u"line\nnext", 5},
       {"short text without punctuation is one piece", u"你好世界", 4},
       {"clause mark when no sentence end fits", long_clause + u"，" + long_clause, 71},
@@ -55,32 +56,6 @@ TEST(TextPiecesTest, PiecesCoverTheWholeTextInOrder) {
     rest.remove_prefix(length);
   }
   EXPECT_EQ(joined, text);
-}
-
-TEST(TextPiecesTest, PreparesPlainTextForTheSynthesiser) {
-  struct Case {
-    const char* what;
-    std::u16string piece;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"Chinese and Latin pass through", u"你好 abc 123", "你好 abc 123"},
-      {"control characters become spaces",
-       std::u16string(u"a\0b\x07"
-                      u"c\x1b",
-                      6),
-       "a b c "},
-      // Nothing beyond the basic plane is read by the Mandarin voice, so a
-      // surrogate, paired or not, is never passed on.
-      {"unpaired high surrogate", u"a\xD800z", "a z"},
-      {"unpaired low surrogate", u"\xDC00", ""},
-      {"surrogate pair", u"\U0001F600", ""},
-      {"markup is left as text", u"<speak>你</speak>", "<speak>你</speak>"},
-      {"only blanks and controls", std::u16string(u" \t\n\0\x1f\u3000", 6), ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(PrepareForSynthesis(c.piece), c.expected) << c.what;
-  }
 }
 
 }  // namespace

@@ -169,7 +169,10 @@ TEST(VoiceAutomationTest, CreationFailsWithoutTheMandarinVoice) {
       {"empty path", ""},
       {"absent directory", (scratch / "absent").string()},
       {"no Mandarin dictionary", DataWithout(scratch / "no-dict", {"cmn_dict"}).string()},
-      {"no Mandarin voice", DataWithout(scratch / "no-voice", {"lang/sit/cmn"}).string()},
+      {"no Mandarin voice",
+       DataWithout(scratch / "no-voice", {"lang/sit/cmn-Latn-pinyin"}).string()},
+      {"no English voice for Latin words",
+       DataWithout(scratch / "no-english", {"lang/gmw/en"}).string()},
       {"no phoneme data", DataWithout(scratch / "no-phonemes", {"phondata"}).string()},
   };
   for (const Case& c : cases) {

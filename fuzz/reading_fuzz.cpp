@@ -1,0 +1,66 @@
+// The reading front-end on its own, with any UTF-16 text (little-endian
+// bytes; an odd last byte is dropped): it must not crash, and what it hands
+// on must be only what espeak-ng is safe to read: syllables of lowercase
+// letters with a tone digit 1-5, and words of ASCII letters.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "reader.h"
+
+namespace {
+
+bool IsLower(char c) {
+  return c >= 'a' && c <= 'z';
+}
+
+bool WellFormed(const reading::Unit& unit) {
+  const std::string& t = unit.text;
+  switch (unit.kind) {
+    case reading::UnitKind::kPause:
+      return t.empty();
+    case reading::UnitKind::kSyllable:
+      if (t.size() < 2 || t.back() < '1' || t.back() > '5') {
+        return false;
+      }
+      for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+        if (!IsLower(t[i])) {
+          return false;
+        }
+      }
+      return true;
+    case reading::UnitKind::kLatin:
+      if (t.empty()) {
+        return false;
+      }
+      for (const char c : t) {
+        if (!IsLower(c) && !(c >= 'A' && c <= 'Z') && c != '\'') {
+          return false;
+        }
+      }
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::unique_ptr<reading::PinyinTable> table =
+      reading::PinyinTable::Open(QINGLI_BUILD_PINYIN_TABLE);
+  if (!table) {
+    std::abort();  // the build's table must be there
+  }
+  const reading::Reader reader(*table);
+  std::u16string text(size / 2, u'\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+  }
+  for (const reading::Unit& unit : reader.Read(text)) {
+    if (!WellFormed(unit)) {
+      std::abort();
+    }
+  }
+  return 0;
+}

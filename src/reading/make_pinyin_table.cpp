@@ -1,0 +1,497 @@
+// Builds the compiled pinyin table at build time from a word list (lines
+// "words<TAB>syllables<TAB>weight", '#' comments) in Traditional characters
+// and the same list line for line in Simplified characters, the Unihan
+// readings, and the hand-kept corrections (lines "words<TAB>syllables").
+// Unihan gives the readings of today's mainland standard (kTGHZ2013, else
+// kXHC1983), over the Taiwanese ones of the word list (星期 qi2, 垃圾 le4
+// se4), and a reading (kMandarin) for the characters the list lacks.
+//
+//   make_pinyin_table TRADITIONAL SIMPLIFIED UNIHAN CORRECTIONS OUTPUT
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "pinyin_table_format.h"
+
+namespace {
+
+using Readings = std::vector<std::uint16_t>;
+
+// Decodes well-formed UTF-8 holding only characters of the basic plane;
+// false for anything else.
+bool DecodeBmp(std::string_view text, std::u16string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    char32_t c = 0;
+    std::size_t length = 0;
+    if (byte < 0x80) {
+      c = byte, length = 1;
+    } else if ((byte & 0xE0) == 0xC0) {
+      c = byte & 0x1F, length = 2;
+    } else if ((byte & 0xF0) == 0xE0) {
+      c = byte & 0x0F, length = 3;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) {
+      return false;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) {
+        return false;
+      }
+      c = (c << 6) | (next & 0x3F);
+    }
+    out.push_back(static_cast<char16_t>(c));
+    i += length;
+  }
+  return !out.empty();
+}
+
+// A syllable written with a tone mark, "zhōng", in tone-digit form,
+// "zhong1"; empty when it is not one.
+std::string ToneDigits(std::string_view marked) {
+  // The marked vowels, each UTF-8, with their base letter and tone.
+  static constexpr struct {
+    const char* mark;
+    char base;
+    char tone;
+  } kMarks[] = {
+      {"ā", 'a', '1'}, {"á", 'a', '2'}, {"ǎ", 'a', '3'}, {"à", 'a', '4'}, {"ē", 'e', '1'},
+      {"é", 'e', '2'}, {"ě", 'e', '3'}, {"è", 'e', '4'}, {"ī", 'i', '1'}, {"í", 'i', '2'},
+      {"ǐ", 'i', '3'}, {"ì", 'i', '4'}, {"ō", 'o', '1'}, {"ó", 'o', '2'}, {"ǒ", 'o', '3'},
+      {"ò", 'o', '4'}, {"ū", 'u', '1'}, {"ú", 'u', '2'}, {"ǔ", 'u', '3'}, {"ù", 'u', '4'},
+      {"ǖ", 'v', '1'}, {"ǘ", 'v', '2'}, {"ǚ", 'v', '3'}, {"ǜ", 'v', '4'}, {"ü", 'v', '5'},
+      {"ń", 'n', '2'}, {"ň", 'n', '3'}, {"ǹ", 'n', '4'}, {"ḿ", 'm', '2'},
+  };
+  std::string letters;
+  char tone = '5';
+  for (std::size_t i = 0; i < marked.size();) {
+    if (marked[i] >= 'a' && marked[i] <= 'z') {
+      letters += marked[i++];
+      continue;
+    }
+    bool found = false;
+    for (const auto& m : kMarks) {
+      if (marked.substr(i).starts_with(m.mark)) {
+        letters += m.base;
+        tone = m.tone != '5' ? m.tone : tone;
+        i += std::string_view(m.mark).size();
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      return {};
+    }
+  }
+  return letters + tone;
+}
+
+// A syllable with a vowel: the voice has no sound for the bare nasals of
+// interjections (嗯 ng2, 呣 m2, 噷 hm5), and reads those characters by
+// their other readings.
+bool IsVoiced(std::string_view s) {
+  return s.find_first_of("aeiouv") != std::string_view::npos;
+}
+
+bool IsSyllable(std::string_view s) {
+  if (s.size() < 2 || s.size() >= reading::table::kSyllableBytes) {
+    return false;
+  }
+  const char tone = s.back();
+  return tone >= '1' && tone <= '5' &&
+         std::all_of(s.begin(), s.end() - 1, [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+class Builder {
+ public:
+  Builder() { syllables_.push_back(""); }
+
+  // Adds one line of the word list, given in both scripts. A character
+  // that Simplified writes differently keeps its reading under both forms,
+  // so that Traditional text is read too.
+  void AddListed(const std::string& traditional, const std::string& simplified) {
+    std::u16string chars;
+    Readings readings;
+    double weight = 0;
+    if (!Parse(simplified, chars, readings, &weight)) {
+      return;
+    }
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      readings[i] = Mainland(chars[i], readings[i]);
+    }
+    if (chars.size() == 1) {
+      char_weights_[chars[0]][readings[0]] += weight;
+      total_weight_ += weight;
+      std::u16string original;
+      if (Parse(traditional, original, readings, &weight) && original != chars) {
+        readings[0] = Mainland(original[0], readings[0]);
+        char_weights_[original[0]][readings[0]] += weight;
+      }
+      return;
+    }
+    // 一 and 不 are listed with the tone they take in each word; their tone
+    // is worked out from the neighbours when reading, as for any other use.
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      if (chars[i] == u'一') {
+        readings[i] = Intern("yi1");
+      } else if (chars[i] == u'不') {
+        readings[i] = Intern("bu4");
+      }
+    }
+    double& best = word_candidates_[chars][readings];
+    best = std::max(best, weight);
+    total_weight_ += weight;
+  }
+
+  // A line of the Unihan readings; they must all come before the word list.
+  void AddUnihan(const std::string& line) {
+    std::istringstream fields(line);
+    std::string code;
+    std::string field;
+    std::string values;
+    if (!std::getline(fields, code, '\t') || !std::getline(fields, field, '\t') ||
+        !std::getline(fields, values, '\t') || !code.starts_with("U+")) {
+      return;
+    }
+    const unsigned long c = std::strtoul(code.c_str() + 2, nullptr, 16);
+    if (c >= reading::table::kCharCount) {
+      return;
+    }
+    const auto ch = static_cast<char16_t>(c);
+    if (field == "kMandarin") {
+      const std::string syllable = ToneDigits(values.substr(0, values.find(' ')));
+      if (IsSyllable(syllable) && IsVoiced(syllable)) {
+        unihan_reading_[ch] = Intern(syllable);
+      }
+      return;
+    }
+    // "0453.060:hé 0455.130:hè": the page and place, then the reading.
+    const bool current = field == "kTGHZ2013";
+    if (!current && (field != "kXHC1983" || mainland_from_current_.contains(ch))) {
+      return;
+    }
+    Readings& mainland = mainland_[ch];
+    if (current && !mainland_from_current_.contains(ch)) {
+      mainland.clear();
+      mainland_from_current_.insert(ch);
+    }
+    std::istringstream entries(values);
+    for (std::string entry; entries >> entry;) {
+      const std::string syllable = ToneDigits(entry.substr(entry.find(':') + 1));
+      if (IsSyllable(syllable) && IsVoiced(syllable)) {
+        mainland.push_back(Intern(syllable));
+      }
+    }
+  }
+
+  bool AddCorrection(const std::string& line, int number) {
+    std::u16string chars;
+    Readings readings;
+    if (!Parse(line, chars, readings, nullptr)) {
+      std::cerr << "corrections line " << number << ": not \"words<TAB>syllables\"\n";
+      return false;
+    }
+    if (chars.size() == 1) {
+      corrected_chars_[chars[0]] = readings[0];
+    } else {
+      corrected_words_[chars] = readings;
+    }
+    return true;
+  }
+
+  bool Write(const std::string& path) {
+    for (const auto& [c, syllable] : unihan_reading_) {
+      if (!char_weights_.contains(c)) {
+        char_weights_[c][Mainland(c, syllable)] = 1;
+      }
+    }
+    std::vector<std::uint16_t> char_reading(reading::table::kCharCount, 0);
+    for (const auto& [c, weights] : char_weights_) {
+      char_reading[c] = Heaviest(weights);
+    }
+    for (const auto& [c, syllable] : corrected_chars_) {
+      char_reading[c] = syllable;
+    }
+    std::vector<std::uint16_t> char_cost(reading::table::kCharCount, reading::table::kMaxCost);
+    for (const auto& [c, weights] : char_weights_) {
+      double weight = 0;
+      for (const auto& [syllable, w] : weights) {
+        weight += w;
+      }
+      char_cost[c] = Cost(weight);
+    }
+    std::map<std::u16string, Readings> words;
+    std::map<std::u16string, std::uint16_t> word_cost;
+    for (const auto& [chars, candidates] : word_candidates_) {
+      words[chars] = Choose(chars, candidates, words);
+      double weight = 0;
+      for (const auto& [readings, w] : candidates) {
+        weight = std::max(weight, w);
+      }
+      word_cost[chars] = Cost(weight);
+    }
+    for (const auto& [chars, readings] : corrected_words_) {
+      words[chars] = readings;
+      word_cost.emplace(chars, Cost(1));
+    }
+    // A corrected word also ends the longer words that end with it:
+    // 非常漂亮 as 漂亮, but 东西方 is not 东西.
+    for (auto& [chars, readings] : words) {
+      for (std::size_t start = 1; start + 1 < chars.size(); ++start) {
+        const auto corrected = corrected_words_.find(chars.substr(start));
+        if (corrected != corrected_words_.end()) {
+          std::copy(corrected->second.begin(), corrected->second.end(),
+                    readings.begin() + static_cast<std::ptrdiff_t>(start));
+          break;
+        }
+      }
+    }
+
+    std::vector<std::uint32_t> first_word(reading::table::kCharCount + 1, 0);
+    std::vector<reading::table::Word> entries;
+    std::u16string word_chars;
+    Readings word_readings;
+    for (const auto& [chars, readings] : words) {
+      entries.push_back({static_cast<std::uint32_t>(word_chars.size()),
+                         static_cast<std::uint16_t>(chars.size()), word_cost[chars]});
+      word_chars += chars;
+      word_readings.insert(word_readings.end(), readings.begin(), readings.end());
+      ++first_word[chars[0] + 1u];
+    }
+    for (std::size_t c = 1; c < first_word.size(); ++c) {
+      first_word[c] += first_word[c - 1];
+    }
+
+    reading::table::Header header{};
+    std::copy(std::begin(reading::table::kMagic), std::end(reading::table::kMagic), header.magic);
+    header.syllable_count = static_cast<std::uint32_t>(syllables_.size());
+    header.word_count = static_cast<std::uint32_t>(entries.size());
+    header.char_units = static_cast<std::uint32_t>(word_chars.size());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const auto put = [&out](const void* data, std::size_t bytes) {
+      out.write(static_cast<const char*>(data), static_cast<std::streamsize>(bytes));
+    };
+    put(&header, sizeof header);
+    for (const std::string& syllable : syllables_) {
+      char padded[reading::table::kSyllableBytes] = {};
+      std::copy(syllable.begin(), syllable.end(), padded);
+      put(padded, sizeof padded);
+    }
+    put(char_reading.data(), char_reading.size() * sizeof(std::uint16_t));
+    put(char_cost.data(), char_cost.size() * sizeof(std::uint16_t));
+    put(first_word.data(), first_word.size() * sizeof(std::uint32_t));
+    put(entries.data(), entries.size() * sizeof(reading::table::Word));
+    put(word_chars.data(), word_chars.size() * sizeof(char16_t));
+    put(word_readings.data(), word_readings.size() * sizeof(std::uint16_t));
+    out.close();
+    if (!out) {
+      std::cerr << "cannot write " << path << "\n";
+      return false;
+    }
+    std::cout << "pinyin table: " << char_weights_.size() << " characters, " << entries.size()
+              << " words\n";
+    return true;
+  }
+
+ private:
+  bool Parse(const std::string& line, std::u16string& chars, Readings& readings, double* weight) {
+    if (line.empty() || line[0] == '#') {
+      return false;
+    }
+    std::istringstream fields(line);
+    std::string word;
+    std::string spelled;
+    if (!std::getline(fields, word, '\t') || !std::getline(fields, spelled, '\t') ||
+        !DecodeBmp(word, chars)) {
+      return false;
+    }
+    std::istringstream syllables(spelled);
+    readings.clear();
+    for (std::string syllable; syllables >> syllable;) {
+      if (!IsSyllable(syllable)) {
+        return false;
+      }
+      readings.push_back(Intern(syllable));
+    }
+    if (readings.size() != chars.size() || chars.size() > 64) {
+      return false;
+    }
+    if (weight != nullptr) {
+      std::string figure;
+      *weight = std::getline(fields, figure, '\t') ? std::atof(figure.c_str()) : 0;
+    }
+    return true;
+  }
+
+  std::uint16_t Intern(const std::string& syllable) {
+    auto [it, added] =
+        syllable_index_.emplace(syllable, static_cast<std::uint16_t>(syllables_.size()));
+    if (added) {
+      syllables_.push_back(syllable);
+    }
+    return it->second;
+  }
+
+  static std::uint16_t Heaviest(const std::map<std::uint16_t, double>& weights) {
+    return std::max_element(weights.begin(), weights.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+  }
+
+  // The share of c's uses read as syllable.
+  double Share(char16_t c, std::uint16_t syllable) const {
+    const auto it = char_weights_.find(c);
+    if (it == char_weights_.end()) {
+      return 0;
+    }
+    double total = 0;
+    for (const auto& [s, w] : it->second) {
+      total += w;
+    }
+    const auto found = it->second.find(syllable);
+    return total > 0 && found != it->second.end() ? found->second / total : 0;
+  }
+
+  // The reading as today's mainland standard has it: a reading the standard
+  // does not give the character becomes the standard's reading with the
+  // same letters (期 qi2 to qi1), else its first (垃 le4 to la1). Neutral
+  // tones stay: the standard lists only the tones of characters alone.
+  std::uint16_t Mainland(char16_t c, std::uint16_t syllable) const {
+    const auto found = mainland_.find(c);
+    if (found == mainland_.end() || found->second.empty() || Tone(syllable) == '5' ||
+        std::find(found->second.begin(), found->second.end(), syllable) != found->second.end()) {
+      return syllable;
+    }
+    const std::string_view letters =
+        std::string_view(syllables_[syllable]).substr(0, syllables_[syllable].size() - 1);
+    for (const std::uint16_t standard : found->second) {
+      if (std::string_view(syllables_[standard]).starts_with(letters) &&
+          syllables_[standard].size() == letters.size() + 1) {
+        return standard;
+      }
+    }
+    return found->second.front();
+  }
+
+  // A weight of zero counts as one: every listed word is possible.
+  std::uint16_t Cost(double weight) const {
+    const double cost =
+        std::log(total_weight_ / std::max(weight, 1.0)) * reading::table::kCostScale;
+    return static_cast<std::uint16_t>(
+        std::clamp(cost, 1.0, static_cast<double>(reading::table::kMaxCost - 1)));
+  }
+
+  char Tone(std::uint16_t syllable) const { return syllables_[syllable].back(); }
+
+  // The heaviest reading of a word. The word list gives a word that its
+  // sources list without a reading every combination of its characters'
+  // readings at one weight; such a tie is settled by how commonly each
+  // character has each reading, a neutral last syllable (头发 fa5, 种子
+  // zi5) is preferred, since the list has it only where it is heard, and so
+  // are the reading of a shorter word it starts with and the reading a
+  // character has standing alone.
+  Readings Choose(const std::u16string& chars, const std::map<Readings, double>& candidates,
+                  const std::map<std::u16string, Readings>& chosen) const {
+    // The longest shorter word this one starts with, chosen already since
+    // the words go in order of their characters: 教室里 reads as 教室.
+    const Readings* prefix = nullptr;
+    for (std::size_t length = chars.size() - 1; length >= 2 && prefix == nullptr; --length) {
+      const auto found = chosen.find(chars.substr(0, length));
+      prefix = found != chosen.end() ? &found->second : nullptr;
+    }
+    double top = 0;
+    for (const auto& [readings, weight] : candidates) {
+      top = std::max(top, weight);
+    }
+    const Readings* best = nullptr;
+    double best_score = -1;
+    for (const auto& [readings, weight] : candidates) {
+      if (weight < top) {
+        continue;
+      }
+      double score = 0;
+      for (std::size_t i = 0; i < chars.size(); ++i) {
+        score += Share(chars[i], readings[i]);
+      }
+      if (Tone(readings.back()) == '5') {
+        score += 1;
+      }
+      if (prefix != nullptr) {
+        for (std::size_t i = 0; i < prefix->size(); ++i) {
+          score += (*prefix)[i] == readings[i] ? 2 : 0;
+        }
+      }
+      // A word listed with every combination is an ordinary compound, in
+      // which a character reads as it does standing alone: 数钱 shu3.
+      for (std::size_t i = 0; i < chars.size(); ++i) {
+        const auto alone = corrected_chars_.find(chars[i]);
+        if (alone != corrected_chars_.end() && alone->second == readings[i]) {
+          score += 1;
+        }
+      }
+      if (score > best_score) {
+        best_score = score;
+        best = &readings;
+      }
+    }
+    return *best;
+  }
+
+  std::vector<std::string> syllables_;
+  std::unordered_map<std::string, std::uint16_t> syllable_index_;
+  std::map<char16_t, std::map<std::uint16_t, double>> char_weights_;
+  std::map<std::u16string, std::map<Readings, double>> word_candidates_;
+  std::map<char16_t, std::uint16_t> corrected_chars_;
+  double total_weight_ = 0;
+  std::map<char16_t, std::uint16_t> unihan_reading_;
+  std::map<char16_t, Readings> mainland_;
+  std::set<char16_t> mainland_from_current_;
+  std::map<std::u16string, Readings> corrected_words_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 6) {
+    std::cerr << "usage: make_pinyin_table TRADITIONAL SIMPLIFIED UNIHAN CORRECTIONS OUTPUT\n";
+    return 2;
+  }
+  std::ifstream traditional(argv[1]);
+  std::ifstream simplified(argv[2]);
+  std::ifstream unihan(argv[3]);
+  std::ifstream corrections(argv[4]);
+  if (!traditional || !simplified || !unihan || !corrections) {
+    std::cerr << "make_pinyin_table: cannot read its input\n";
+    return 1;
+  }
+  Builder builder;
+  for (std::string line; std::getline(unihan, line);) {
+    builder.AddUnihan(line);
+  }
+  std::string original;
+  for (std::string line; std::getline(simplified, line) && std::getline(traditional, original);) {
+    builder.AddListed(original, line);
+  }
+  int number = 0;
+  for (std::string line; std::getline(corrections, line);) {
+    ++number;
+    if (!line.empty() && line[0] != '#' && !builder.AddCorrection(line, number)) {
+      return 1;
+    }
+  }
+  return builder.Write(argv[5]) ? 0 : 1;
+}

@@ -1,0 +1,148 @@
+#include "pinyin_table.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace reading {
+
+std::unique_ptr<PinyinTable> PinyinTable::Open(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return nullptr;
+  }
+  struct stat info {};
+  void* mapped = MAP_FAILED;
+  if (fstat(fd, &info) == 0 && info.st_size >= static_cast<off_t>(sizeof(table::Header))) {
+    mapped = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  close(fd);
+  if (mapped == MAP_FAILED) {
+    return nullptr;
+  }
+  std::unique_ptr<PinyinTable> result(new PinyinTable());
+  result->bytes_ = static_cast<const char*>(mapped);
+  result->size_ = static_cast<std::size_t>(info.st_size);
+  if (!result->Map()) {
+    return nullptr;
+  }
+  return result;
+}
+
+PinyinTable::~PinyinTable() {
+  if (bytes_ != nullptr) {
+    munmap(const_cast<char*>(bytes_), size_);
+  }
+}
+
+bool PinyinTable::Map() {
+  table::Header header;
+  std::memcpy(&header, bytes_, sizeof header);
+  if (std::memcmp(header.magic, table::kMagic, sizeof header.magic) != 0 ||
+      header.syllable_count == 0 || header.syllable_count > 0xFFFF) {
+    return false;
+  }
+  // Every section's size, checked against the file before any is used.
+  const std::uint64_t sections[] = {
+      sizeof header,
+      std::uint64_t{header.syllable_count} * table::kSyllableBytes,
+      std::uint64_t{table::kCharCount} * sizeof(Syllable),
+      std::uint64_t{table::kCharCount} * sizeof(std::uint16_t),
+      std::uint64_t{table::kCharCount + 1} * sizeof(std::uint32_t),
+      std::uint64_t{header.word_count} * sizeof(table::Word),
+      std::uint64_t{header.char_units} * sizeof(char16_t),
+      std::uint64_t{header.char_units} * sizeof(Syllable),
+  };
+  std::uint64_t end = 0;
+  for (const std::uint64_t bytes : sections) {
+    end += bytes;
+  }
+  if (end != size_) {
+    return false;
+  }
+  const char* at = bytes_ + sizeof header;
+  syllables_ = reinterpret_cast<const char(*)[table::kSyllableBytes]>(at);
+  syllable_count_ = header.syllable_count;
+  at += sections[1];
+  char_reading_ = reinterpret_cast<const Syllable*>(at);
+  at += sections[2];
+  char_cost_ = reinterpret_cast<const std::uint16_t*>(at);
+  at += sections[3];
+  first_word_ = reinterpret_cast<const std::uint32_t*>(at);
+  at += sections[4];
+  words_ = std::span(reinterpret_cast<const table::Word*>(at), header.word_count);
+  at += sections[5];
+  word_chars_ = reinterpret_cast<const char16_t*>(at);
+  at += sections[6];
+  word_readings_ = reinterpret_cast<const Syllable*>(at);
+
+  // The index and the words must stay inside the file whatever it holds.
+  if (first_word_[table::kCharCount] != header.word_count) {
+    return false;
+  }
+  for (std::uint32_t c = 0; c < table::kCharCount; ++c) {
+    if (first_word_[c] > first_word_[c + 1]) {
+      return false;
+    }
+  }
+  for (const table::Word& word : words_) {
+    if (word.length < 2 || word.offset > header.char_units ||
+        word.length > header.char_units - word.offset) {
+      return false;
+    }
+  }
+  // Syllables go to the synthesiser as they stand: only lowercase letters
+  // and a tone digit may be in them.
+  for (Syllable s = 1; s < syllable_count_; ++s) {
+    const std::string_view text = Text(s);
+    const bool letters = text.size() >= 2 && std::all_of(text.begin(), text.end() - 1, [](char c) {
+                           return c >= 'a' && c <= 'z';
+                         });
+    if (!letters || text.back() < '1' || text.back() > '5') {
+      return false;
+    }
+    by_text_.emplace(text, s);
+  }
+  return true;
+}
+
+std::uint16_t PinyinTable::CharCost(char32_t c) const {
+  return c < table::kCharCount ? char_cost_[c] : table::kMaxCost;
+}
+
+Syllable PinyinTable::CharReading(char32_t c) const {
+  return c < table::kCharCount && char_reading_[c] < syllable_count_ ? char_reading_[c] : 0;
+}
+
+std::string_view PinyinTable::Text(Syllable syllable) const {
+  if (syllable >= syllable_count_) {
+    return {};
+  }
+  const char* text = syllables_[syllable];
+  return std::string_view(text, strnlen(text, table::kSyllableBytes));
+}
+
+Syllable PinyinTable::Find(std::string_view text) const {
+  const auto found = by_text_.find(text);
+  return found != by_text_.end() ? found->second : 0;
+}
+
+std::span<const table::Word> PinyinTable::WithNext(std::span<const table::Word> range,
+                                                   std::size_t position, char16_t c) const {
+  // Sorted by their characters, the words of range are in the order of
+  // their character at position, the words that end before it first.
+  const auto next = [&](const table::Word& word) -> std::int32_t {
+    return word.length > position ? word_chars_[word.offset + position] : -1;
+  };
+  const auto first = std::lower_bound(
+      range.begin(), range.end(), c, [&](const table::Word& w, char16_t k) { return next(w) < k; });
+  const auto last = std::upper_bound(first, range.end(), c,
+                                     [&](char16_t k, const table::Word& w) { return k < next(w); });
+  return std::span(first, last);
+}
+
+}  // namespace reading

@@ -1,0 +1,26 @@
+// Reads text the way a Mandarin speaker reads it aloud: numbers, symbols
+// and other scripts are put into words, Chinese is cut into words and given
+// each word's reading, and 一 and 不 take the tone their neighbours give
+// them.
+#pragma once
+
+#include <string_view>
+
+#include "pinyin_table.h"
+#include "reading_unit.h"
+
+namespace reading {
+
+class Reader {
+ public:
+  explicit Reader(const PinyinTable& table);
+
+  // Any text, well-formed or not: unpaired surrogates, control characters
+  // and characters with nothing to say (emoji, pictographs) are passed over.
+  Units Read(std::u16string_view text) const;
+
+ private:
+  const PinyinTable& table_;
+};
+
+}  // namespace reading
