@@ -6,7 +6,7 @@
 #include <cwctype>
 #include <string>
 
-#include "automation.h"
+#include "automation_runtime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::u16string text;

@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 
-#include "automation.h"
+#include "automation_runtime.h"
 #include "paced_sink.h"
 #include "voice_factory.h"
 

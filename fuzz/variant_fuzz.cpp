@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "automation.h"
+#include "automation_runtime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) {

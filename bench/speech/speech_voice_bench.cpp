@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "automation.h"
+#include "automation/automation_api.h"
 #include "recording_voice.h"
 #include "speech/speech_voice.h"
 

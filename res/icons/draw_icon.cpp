@@ -1,12 +1,15 @@
 // Draws the program's icon: a green oak leaf beside three sound waves.
-// Built and run by hand when the icon changes:
-//   g++ -std=c++20 -fPIC draw_icon.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw_icon
-//   QT_QPA_PLATFORM=offscreen /tmp/draw_icon .
+//   draw_icon FOLDER [SIZE|svg...]
+// writes FOLDER/qingli-SIZE.png for each size (by default the sizes kept in
+// res/icons), and FOLDER/qingli.svg for "svg". The Linux build runs it for
+// the icon theme; the Windows icon is made from the kept ones by hand when
+// the picture changes:
 //   convert qingli-{16,24,32,48,64,256}.png qingli.ico
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
+#include <QSvgGenerator>
 
 namespace {
 
@@ -49,20 +52,52 @@ void Draw(QPainter& p) {
   }
 }
 
+bool SavePng(const QString& folder, int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(size / 256.0, size / 256.0);
+  Draw(painter);
+  painter.end();
+  return image.save(QStringLiteral("%1/qingli-%2.png").arg(folder).arg(size));
+}
+
+bool SaveSvg(const QString& folder) {
+  QSvgGenerator svg;
+  svg.setFileName(QStringLiteral("%1/qingli.svg").arg(folder));
+  svg.setSize(QSize(256, 256));
+  svg.setViewBox(QRect(0, 0, 256, 256));
+  svg.setTitle(QStringLiteral("qingli-tts"));
+  QPainter painter;
+  if (!painter.begin(&svg)) {
+    return false;
+  }
+  Draw(painter);
+  return painter.end();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-  for (const int size : {16, 24, 32, 48, 64, 256}) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 256.0, size / 256.0);
-    Draw(painter);
-    painter.end();
-    image.save(QStringLiteral("%1/qingli-%2.png").arg(folder).arg(size));
+  QStringList outputs;
+  for (int i = 2; i < argc; ++i) {
+    outputs.append(QString::fromLocal8Bit(argv[i]));
+  }
+  if (outputs.isEmpty()) {
+    outputs = {"16", "24", "32", "48", "64", "256"};
+  }
+  for (const QString& output : outputs) {
+    bool saved = false;
+    if (output == QStringLiteral("svg")) {
+      saved = SaveSvg(folder);
+    } else if (const int size = output.toInt(); size > 0) {
+      saved = SavePng(folder, size);
+    }
+    if (!saved) {
+      return 1;
+    }
   }
   return 0;
 }

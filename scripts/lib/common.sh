@@ -15,6 +15,7 @@ QINGLI_BUILD_PACKAGES=(
   g++
   pkg-config
   qt6-base-dev
+  qt6-svg-dev
   libespeak-ng-dev
   libsdl2-dev
   libsonic-dev
@@ -96,6 +97,15 @@ QINGLI_BENCH_PACKAGES=(
   libx11-dev
 )
 
+# The Debian package (scripts/package), and the checks of what it installs:
+# the menu entry, the metadata, the icons.
+QINGLI_PACKAGING_PACKAGES=(
+  dpkg-dev
+  desktop-file-utils
+  appstream
+  librsvg2-bin
+)
+
 # scripts/fresh-check: a fresh Debian root to run the README's commands in.
 QINGLI_FRESH_CHECK_PACKAGES=(
   debootstrap
@@ -110,6 +120,7 @@ QINGLI_PACKAGES=(
   "${QINGLI_WINDOWS_TEST_PACKAGES[@]}"
   "${QINGLI_FUZZ_PACKAGES[@]}"
   "${QINGLI_BENCH_PACKAGES[@]}"
+  "${QINGLI_PACKAGING_PACKAGES[@]}"
 )
 
 # ensure_packages NAME...: installs those that are missing.

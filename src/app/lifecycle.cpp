@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/global_voice.h"
-#include "automation.h"
+#include "automation/automation_api.h"
 #include "speech/speech_voice.h"
 #include "ui/main_window.h"
 #include "ui/toolkit.h"

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "automation.h"
+#include "automation/automation_api.h"
+#include "speech/member_lookup.h"
 #include "text/utf.h"
 
 static_assert(sizeof(OLECHAR) == sizeof(char16_t), "a BSTR holds UTF-16 code units");
@@ -69,49 +70,6 @@ class Variants {
   std::vector<VARIANT> values_;
 };
 
-struct Member {
-  DISPID id;
-  std::size_t parameter_count;
-};
-
-// Looks a member up in the object's type information. IDispatch's own
-// GetIDsOfNames would give the identifier alone; the type information also
-// says whether the name is a property or a method and how many parameters it
-// declares, so a call that does not fit the member never reaches the object.
-std::optional<Member> FindMember(IDispatch* dispatch, LCID locale, std::u16string& name,
-                                 INVOKEKIND kind) {
-  UINT info_count = 0;
-  if (FAILED(dispatch->GetTypeInfoCount(&info_count)) || info_count == 0) {
-    return std::nullopt;
-  }
-  Held<ITypeInfo> info;
-  if (FAILED(dispatch->GetTypeInfo(0, locale, info.Out())) || !info) {
-    return std::nullopt;
-  }
-  LPOLESTR names[] = {AsOleString(name)};
-  MEMBERID id = DISPID_UNKNOWN;
-  if (FAILED(info->GetIDsOfNames(names, 1, &id))) {
-    return std::nullopt;
-  }
-  TYPEATTR* attributes = nullptr;
-  if (FAILED(info->GetTypeAttr(&attributes)) || attributes == nullptr) {
-    return std::nullopt;
-  }
-  std::optional<Member> found;
-  for (UINT index = 0; index < attributes->cFuncs && !found; ++index) {
-    FUNCDESC* function = nullptr;
-    if (FAILED(info->GetFuncDesc(index, &function)) || function == nullptr) {
-      continue;
-    }
-    if (function->memid == id && function->invkind == kind && function->cParams >= 0) {
-      found = Member{id, static_cast<std::size_t>(function->cParams)};
-    }
-    info->ReleaseFuncDesc(function);
-  }
-  info->ReleaseTypeAttr(attributes);
-  return found;
-}
-
 // Makes a BSTR holding the text, embedded U+0000 included; null when the
 // text is too long or memory runs out.
 BSTR MakeBstr(std::string_view text) {
@@ -155,8 +113,9 @@ bool LateBoundCall(IUnknown* object, std::string_view member, INVOKEKIND kind,
     return false;
   }
   const LCID locale = GetUserDefaultLCID();
-  const std::optional<Member> found = FindMember(dispatch.Get(), locale, *name, kind);
-  if (!found || arguments.size() > found->parameter_count) {
+  DispatchMember found{};
+  if (FAILED(FindMember(dispatch.Get(), locale, *name, kind, found)) ||
+      arguments.size() > found.parameter_count) {
     return false;
   }
 
@@ -177,7 +136,7 @@ bool LateBoundCall(IUnknown* object, std::string_view member, INVOKEKIND kind,
   }
 
   Variants result(1);
-  if (FAILED(dispatch->Invoke(found->id, IID_NULL, locale, static_cast<WORD>(kind), &parameters,
+  if (FAILED(dispatch->Invoke(found.id, IID_NULL, locale, static_cast<WORD>(kind), &parameters,
                               &result[0], nullptr, nullptr))) {
     return false;
   }

@@ -1,14 +1,8 @@
 #include "speech/speech_voice.h"
 
-#include "automation.h"
+#include "automation/automation_api.h"
 #include "numeric/truncate.h"
-
-namespace {
-
-// The class identifier of the speech engine's voice automation object.
-constexpr std::string_view kSpVoiceClassId = "{96749377-3391-11D2-9EE3-00C04F797396}";
-
-}  // namespace
+#include "speech/voice_interface.h"
 
 SpeechVoice::SpeechVoice() {
   // The thread is normally in its apartment already, so this only adds to

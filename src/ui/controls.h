@@ -1,5 +1,8 @@
 // What the event handlers may do with a window's controls. Controls are
-// named by their index in the window definition; texts are UTF-8.
+// named by their index in the window definition; texts are UTF-8. An index
+// that names no control of the kind an operation needs (a slider, the edit
+// box, a push button), or a control already destroyed, makes a read give 0
+// or the empty text and a write do nothing, on every toolkit.
 #pragma once
 
 #include <cstdint>

@@ -71,6 +71,12 @@ struct WindowSize {
   std::int32_t height;
 };
 
+struct WindowDefinition;
+
+// Whether control is the index of one of the definition's controls, and of
+// that kind. Every toolkit checks each access to a control with it.
+bool IsControlOfKind(const WindowDefinition& definition, int control, ControlKind kind);
+
 struct WindowDefinition {
   std::string_view title;
   WindowSize outer_size;  // caption and frame included

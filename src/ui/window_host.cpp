@@ -1,6 +1,7 @@
 #include "ui/window_host.h"
 
 #include <cstddef>
+#include <exception>
 
 #include "ui/window_geometry.h"
 
@@ -39,8 +40,18 @@ void WindowHost::OnEvent(EventSource source, WindowEvent event) {
   }
   for (const EventBinding& binding : definition_->bindings) {
     if (binding.source == source && binding.event == event) {
-      binding.handler(*toolkit_);
+      RunHandler(binding.handler);
     }
+  }
+}
+
+void WindowHost::RunHandler(EventHandler handler) {
+  // A handler runs inside the toolkit's processing of a window message or a
+  // Qt signal, which no exception may cross. One that fails (only when
+  // memory runs out) is abandoned, and the window goes on.
+  try {
+    handler(*toolkit_);
+  } catch (const std::exception&) {
   }
 }
 

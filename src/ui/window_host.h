@@ -29,6 +29,8 @@ class WindowHost final : public ToolkitEvents {
   void OnWindowDestroyed() override;
 
  private:
+  void RunHandler(EventHandler handler);
+
   Toolkit* toolkit_ = nullptr;
   const WindowDefinition* definition_ = nullptr;
   bool delivering_ = false;

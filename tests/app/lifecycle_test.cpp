@@ -7,7 +7,7 @@
 
 #include "app/global_voice.h"
 #include "app/lifecycle.h"
-#include "automation.h"
+#include "automation/automation_api.h"
 #include "fake_toolkit.h"
 #include "logged_voice.h"
 #include "ui/main_window.h"

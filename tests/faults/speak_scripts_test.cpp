@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "automation.h"
+#include "automation_runtime.h"
 #include "capture_sink.h"
 #include "voice_factory.h"
 

@@ -91,6 +91,7 @@ TEST_F(ReadingTest, PolyphonesTakeTheReadingTheirWordGivesThem) {
       {u"调查", "diao4 cha2"},
       {u"空调", "kong1 tiao2"},
       {u"便宜", "pian2 yi5"},
+      {u"一杯咖啡，咖喱饭", "yi4 bei1 ka1 fei1 ga1 li2 fan4"},
       {u"方便", "fang1 bian4"},
       {u"处理", "chu3 li3"},
       {u"到处", "dao4 chu4"},

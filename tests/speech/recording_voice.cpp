@@ -1,11 +1,8 @@
 #include "recording_voice.h"
 
-#include <atomic>
+#include "automation/unknown_object.h"
 
 namespace {
-
-const CLSID kSpVoiceClsid = {
-    0x96749377, 0x3391, 0x11D2, {0x9E, 0xE3, 0x00, 0xC0, 0x4F, 0x79, 0x73, 0x96}};
 
 RecordedArgument Record(const VARIANT& value) {
   RecordedArgument argument{value.vt, 0, {}};
@@ -18,7 +15,7 @@ RecordedArgument Record(const VARIANT& value) {
   return argument;
 }
 
-class RecordingVoice final : public IDispatch {
+class RecordingVoice final : public UnknownObject<IDispatch, IID_IDispatch> {
  public:
   explicit RecordingVoice(RecordingLog& log) : log_(log) {
     ++log_.objects_created;
@@ -29,33 +26,14 @@ class RecordingVoice final : public IDispatch {
     }
   }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) {
-      return E_POINTER;
-    }
-    if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IDispatch)) {
-      *object = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
+  // The log counts the references held on all live objects together.
   ULONG STDMETHODCALLTYPE AddRef() override {
     ++log_.references;
-    return ++references_;
+    return UnknownObject::AddRef();
   }
   ULONG STDMETHODCALLTYPE Release() override {
     --log_.references;
-    const ULONG left = --references_;
-    if (left == 0) {
-      --log_.objects_alive;
-      if (log_.on_destroyed) {
-        log_.on_destroyed();
-      }
-      delete this;
-    }
-    return left;
+    return UnknownObject::Release();
   }
 
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
@@ -73,7 +51,7 @@ class RecordingVoice final : public IDispatch {
     if (!log_.offers_type_info || index != 0) {
       return DISP_E_BADINDEX;
     }
-    return CreateVoiceTypeInfo(info);
+    return CreateStandInTypeInfo(info);
   }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
     // Names are found through the type information only.
@@ -120,36 +98,19 @@ class RecordingVoice final : public IDispatch {
   }
 
  private:
-  ~RecordingVoice() = default;
+  ~RecordingVoice() override {
+    --log_.objects_alive;
+    if (log_.on_destroyed) {
+      log_.on_destroyed();
+    }
+  }
 
   RecordingLog& log_;
-  std::atomic<ULONG> references_{1};
 };
 
-class RecordingVoiceFactory final : public IClassFactory {
+class RecordingVoiceFactory final : public UnknownObject<IClassFactory, IID_IClassFactory> {
  public:
   explicit RecordingVoiceFactory(RecordingLog& log) : log_(log) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) {
-      return E_POINTER;
-    }
-    if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IClassFactory)) {
-      *object = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) {
-      delete this;
-    }
-    return left;
-  }
 
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
     if (object == nullptr) {
@@ -170,10 +131,9 @@ class RecordingVoiceFactory final : public IClassFactory {
   HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
 
  private:
-  ~RecordingVoiceFactory() = default;
+  ~RecordingVoiceFactory() override = default;
 
   RecordingLog& log_;
-  std::atomic<ULONG> references_{1};
 };
 
 void SetAnswer(VARIANT& slot, const VARIANT& value) {
@@ -212,7 +172,9 @@ void RecordingLog::AnswerSpeak(const VARIANT& value) {
 
 RecordingVoiceClass::RecordingVoiceClass(RecordingLog& log)
     : factory_(new RecordingVoiceFactory(log)) {
-  registered_ = SUCCEEDED(CoRegisterClassObject(kSpVoiceClsid, factory_, CLSCTX_INPROC_SERVER,
+  CLSID clsid{};
+  registered_ = SUCCEEDED(GetSpVoiceClassId(&clsid)) &&
+                SUCCEEDED(CoRegisterClassObject(clsid, factory_, CLSCTX_INPROC_SERVER,
                                                 REGCLS_MULTIPLEUSE, &cookie_));
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "automation.h"
+#include "automation/automation_api.h"
 #include "voice_type_info.h"
 
 // One argument as it arrived, in rgvarg order (last argument first).

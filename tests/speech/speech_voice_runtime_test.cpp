@@ -2,7 +2,7 @@
 // moment the engine object goes, and every string handed out freed again.
 #include <gtest/gtest.h>
 
-#include "automation.h"
+#include "automation/automation_api.h"
 #include "recording_voice.h"
 #include "runtime_stats.h"
 #include "speech/speech_voice.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "automation.h"
+#include "automation/automation_api.h"
 #include "recording_voice.h"
 
 namespace {

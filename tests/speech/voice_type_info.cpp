@@ -1,30 +1,8 @@
 #include "voice_type_info.h"
 
-namespace {
-
-OLECHAR* Ole(const char16_t* text) {
-  return reinterpret_cast<OLECHAR*>(const_cast<char16_t*>(text));
-}
-
-}  // namespace
-
-HRESULT CreateVoiceTypeInfo(ITypeInfo** info) {
-  static PARAMDATA value_parameter[] = {{Ole(u"Value"), VT_I4}};
-  static PARAMDATA speak_parameters[] = {{Ole(u"Text"), VT_BSTR}, {Ole(u"Flags"), VT_I4}};
-  static METHODDATA methods[] = {
-      {Ole(u"Volume"), nullptr, kDispidVolume, 7, CC_STDCALL, 0, DISPATCH_PROPERTYGET, VT_I4},
-      {Ole(u"Volume"), value_parameter, kDispidVolume, 8, CC_STDCALL, 1, DISPATCH_PROPERTYPUT,
-       VT_EMPTY},
-      {Ole(u"Rate"), nullptr, kDispidRate, 9, CC_STDCALL, 0, DISPATCH_PROPERTYGET, VT_I4},
-      {Ole(u"Rate"), value_parameter, kDispidRate, 10, CC_STDCALL, 1, DISPATCH_PROPERTYPUT,
-       VT_EMPTY},
-      {Ole(u"Pause"), nullptr, kDispidPause, 11, CC_STDCALL, 0, DISPATCH_METHOD, VT_EMPTY},
-      {Ole(u"Resume"), nullptr, kDispidResume, 12, CC_STDCALL, 0, DISPATCH_METHOD, VT_EMPTY},
-      {Ole(u"Speak"), speak_parameters, kDispidSpeak, 13, CC_STDCALL, 2, DISPATCH_METHOD, VT_I4},
-  };
-  static INTERFACEDATA data = {methods, sizeof methods / sizeof methods[0]};
+HRESULT CreateStandInTypeInfo(ITypeInfo** info) {
   ITypeInfo* created = nullptr;
-  const HRESULT hr = CreateDispTypeInfo(&data, LOCALE_USER_DEFAULT, &created);
+  const HRESULT hr = CreateVoiceTypeInfo(&created);
   if (FAILED(hr)) {
     return hr;
   }

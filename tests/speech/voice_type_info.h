@@ -1,15 +1,10 @@
-// The type information of the speech engine's voice, as the stand-ins for
-// it in tests publish it: Volume and Rate as properties, Pause and Resume
-// as methods without parameters, Speak as a method with two.
+// The type information of the speech engine's voice as the tests' stand-ins
+// for it publish it from GetTypeInfo.
 #pragma once
 
-#include "automation.h"
+#include "automation/automation_api.h"
+#include "speech/voice_interface.h"
 
-inline constexpr DISPID kDispidVolume = 1;
-inline constexpr DISPID kDispidRate = 2;
-inline constexpr DISPID kDispidPause = 3;
-inline constexpr DISPID kDispidResume = 4;
-inline constexpr DISPID kDispidSpeak = 5;
-
-// One entry per member and kind of access, built with CreateDispTypeInfo.
-HRESULT CreateVoiceTypeInfo(ITypeInfo** info);
+// The voice's members as CreateVoiceTypeInfo describes them; on Windows the
+// interface inside the class that the system builds around them.
+HRESULT CreateStandInTypeInfo(ITypeInfo** info);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/global_voice.h"
-#include "automation.h"
+#include "automation/automation_api.h"
 #include "fake_toolkit.h"
 #include "logged_voice.h"
 #include "speech/speech_voice.h"

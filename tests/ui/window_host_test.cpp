@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <new>
+
+#include "ui/handlers.h"
 #include "ui/window_geometry.h"
 #include "ui_fixture.h"
 
@@ -87,6 +90,30 @@ TEST(WindowGeometry, CentresOnTheFullScreenTruncatingTowardZero) {
     EXPECT_EQ(origin.x, c.left);
     EXPECT_EQ(origin.y, c.top);
   }
+}
+
+// A handler that fails the way a handler can: out of memory.
+void FailingHandler(Controls& controls) {
+  controls.SetCaption(kPauseResumeButton, "恢复");
+  throw std::bad_alloc();
+}
+
+TEST_F(WindowHostTest, AFailingHandlerIsAbandonedWithoutItsExceptionReachingTheToolkit) {
+  const EventBinding bindings[] = {
+      {kReadAloudButton, WindowEvent::kClicked, FailingHandler},
+      {kReadAloudButton, WindowEvent::kClicked, OnPauseResumeClicked},
+  };
+  WindowDefinition definition = kMainWindow;
+  definition.bindings = bindings;
+  g_voice = new SpeechVoice();
+  ASSERT_TRUE(host.Open(toolkit, definition));
+  log.clear();
+
+  EXPECT_NO_THROW(toolkit.UserClicks(kReadAloudButton));
+  // What the failing handler did stays done, and the next binding still
+  // runs: it finds "恢复" and resumes.
+  EXPECT_THAT(log, ElementsAre("caption 按钮_暂停 恢复", "caption 按钮_暂停 暂停"));
+  EXPECT_TRUE(toolkit.WindowExists());
 }
 
 TEST_F(WindowHostTest, OpensAtTheCentreOfTheToolkitsPrimaryScreen) {

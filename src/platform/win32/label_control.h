@@ -4,7 +4,7 @@
 // background. It keeps the font it is given and never takes the focus.
 #pragma once
 
-#include "automation.h"
+#include "windows_automation.h"
 
 inline constexpr wchar_t kLabelClassName[] = L"QingliLabel";
 

@@ -9,6 +9,7 @@
 #include "label_control.h"
 #include "resource.h"
 #include "text/utf.h"
+#include "ui/window_keys.h"
 
 namespace {
 
@@ -43,8 +44,30 @@ std::string WindowText(HWND window) {
   return narrow ? *narrow : std::string();
 }
 
+// The frame as the definition has it: a sizing border and the minimise and
+// maximise buttons only where asked for.
+DWORD WindowStyle(const WindowDefinition& definition) {
+  return kWindowStyle | (definition.resizable ? WS_THICKFRAME : 0) |
+         (definition.minimize_box ? WS_MINIMIZEBOX : 0) |
+         (definition.maximize_box ? WS_MAXIMIZEBOX : 0);
+}
+
 bool KeyHeld(int key) {
   return (GetKeyState(key) & 0x8000) != 0;
+}
+
+// The key as the window's rules know it.
+WindowKey KeyOf(WPARAM virtual_key) {
+  switch (virtual_key) {
+    case VK_TAB:
+      return WindowKey::kTab;
+    case VK_ESCAPE:
+      return WindowKey::kEscape;
+    case VK_RETURN:
+      return WindowKey::kEnter;
+    default:
+      return WindowKey::kOther;
+  }
 }
 
 bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure, HICON big_icon, HICON small_icon) {
@@ -90,12 +113,12 @@ HWND Win32Toolkit::control(int index) const {
 // --- Controls ---------------------------------------------------------------
 
 std::int32_t Win32Toolkit::GetSliderPosition(int control) {
-  const Control* slider = SliderAt(control);
+  const Control* slider = ControlAt(control, ControlKind::kSlider);
   return slider != nullptr ? slider->position : 0;
 }
 
 void Win32Toolkit::SetSliderPosition(int control, std::int32_t position) {
-  Control* slider = SliderAt(control);
+  Control* slider = ControlAt(control, ControlKind::kSlider);
   if (slider == nullptr) {
     return;
   }
@@ -106,20 +129,22 @@ void Win32Toolkit::SetSliderPosition(int control, std::int32_t position) {
 }
 
 std::string Win32Toolkit::GetEditText(int control) {
-  return ControlText(control);
+  const Control* edit = ControlAt(control, ControlKind::kEditBox);
+  return edit != nullptr ? WindowText(edit->handle) : std::string();
 }
 
 std::string Win32Toolkit::GetCaption(int control) {
-  return ControlText(control);
+  const Control* button = ControlAt(control, ControlKind::kPushButton);
+  return button != nullptr ? WindowText(button->handle) : std::string();
 }
 
 void Win32Toolkit::SetCaption(int control, std::string_view caption) {
-  if (control < 0 || control >= static_cast<int>(controls_.size())) {
+  const Control* button = ControlAt(control, ControlKind::kPushButton);
+  if (button == nullptr) {
     return;
   }
-  HWND handle = controls_[static_cast<std::size_t>(control)].handle;
-  SetWindowTextW(handle, Wide(caption).c_str());
-  UpdateWindow(handle);
+  SetWindowTextW(button->handle, Wide(caption).c_str());
+  UpdateWindow(button->handle);
 }
 
 // --- The window -------------------------------------------------------------
@@ -152,9 +177,9 @@ bool Win32Toolkit::CreateMainWindow(const WindowDefinition& definition, ScreenPo
   font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 
   const WindowSize size = definition.outer_size;
-  HWND created =
-      CreateWindowExW(0, kWindowClassName, Wide(definition.title).c_str(), kWindowStyle, position.x,
-                      position.y, size.width, size.height, nullptr, nullptr, instance_, this);
+  HWND created = CreateWindowExW(0, kWindowClassName, Wide(definition.title).c_str(),
+                                 WindowStyle(definition), position.x, position.y, size.width,
+                                 size.height, nullptr, nullptr, instance_, this);
   if (created == nullptr) {
     return false;
   }
@@ -208,7 +233,7 @@ bool Win32Toolkit::CreateControl(int index, const ControlDefinition& control) {
   }
   SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 
-  Control created{handle, control.kind, control.tab_stop, 0};
+  Control created{handle, control.tab_stop, 0};
   if (control.kind == ControlKind::kEditBox) {
     SendMessageW(handle, EM_LIMITTEXT, 0, 0);
     SendMessageW(handle, EM_SETSEL, 0, 0);
@@ -334,7 +359,7 @@ void Win32Toolkit::OnScroll(HWND slider, int code) {
     return;
   }
   const int index = ControlIndex(slider);
-  Control* control = SliderAt(index);
+  Control* control = ControlAt(index, ControlKind::kSlider);
   if (control == nullptr) {
     return;
   }
@@ -347,7 +372,7 @@ void Win32Toolkit::OnCommand(HWND control, int notification) {
     return;
   }
   const int index = ControlIndex(control);
-  if (index >= 0 && controls_[static_cast<std::size_t>(index)].kind == ControlKind::kPushButton) {
+  if (ControlAt(index, ControlKind::kPushButton) != nullptr) {
     events_->OnEvent(index, WindowEvent::kClicked);
   }
 }
@@ -402,53 +427,27 @@ bool Win32Toolkit::PreTranslateKey(const MSG& message) {
   if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) {
     return false;
   }
-  const bool shift = KeyHeld(VK_SHIFT);
-  const bool others =
-      KeyHeld(VK_CONTROL) || KeyHeld(VK_MENU) || KeyHeld(VK_LWIN) || KeyHeld(VK_RWIN);
-  if (message.wParam == VK_TAB && !others) {
-    MoveFocus(shift);
-    return true;
+  const KeyPress press{
+      KeyOf(message.wParam), KeyHeld(VK_SHIFT),
+      KeyHeld(VK_CONTROL) || KeyHeld(VK_MENU) || KeyHeld(VK_LWIN) || KeyHeld(VK_RWIN)};
+  if (press.key == WindowKey::kOther) {
+    return false;
   }
-  if (message.wParam == VK_ESCAPE && !others && !shift && definition_->esc_closes) {
+  const KeyDecision decision =
+      DecideWindowKey(*definition_, press, ControlIndex(GetFocus()),
+                      [this](int control) { return CanTakeFocus(control); });
+  if (decision.action == KeyAction::kMoveFocus) {
+    SetFocus(controls_[static_cast<std::size_t>(decision.control)].handle);
+  } else if (decision.action == KeyAction::kCloseWindow) {
     // As the close button does.
     SendMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
-    return true;
   }
-  return false;
+  return decision.consumed();
 }
 
-void Win32Toolkit::MoveFocus(bool backwards) {
-  std::vector<HWND> order;
-  for (const Control& control : controls_) {
-    if (control.tab_stop && IsWindowVisible(control.handle) && IsWindowEnabled(control.handle)) {
-      order.push_back(control.handle);
-    }
-  }
-  if (order.empty()) {
-    return;
-  }
-  const int count = static_cast<int>(order.size());
-  HWND focus = GetFocus();
-  int current = -1;
-  for (int i = 0; i < count; ++i) {
-    if (order[static_cast<std::size_t>(i)] == focus) {
-      current = i;
-    }
-  }
-  int next = 0;
-  if (current < 0) {
-    next = backwards ? count - 1 : 0;
-  } else {
-    next = (current + (backwards ? count - 1 : 1)) % count;
-  }
-  SetFocus(order[static_cast<std::size_t>(next)]);
-}
-
-std::string Win32Toolkit::ControlText(int index) const {
-  if (index < 0 || index >= static_cast<int>(controls_.size())) {
-    return {};
-  }
-  return WindowText(controls_[static_cast<std::size_t>(index)].handle);
+bool Win32Toolkit::CanTakeFocus(int index) const {
+  const HWND handle = controls_[static_cast<std::size_t>(index)].handle;
+  return IsWindowVisible(handle) && IsWindowEnabled(handle);
 }
 
 int Win32Toolkit::ControlIndex(HWND handle) const {
@@ -460,18 +459,20 @@ int Win32Toolkit::ControlIndex(HWND handle) const {
   return -1;
 }
 
-Win32Toolkit::Control* Win32Toolkit::SliderAt(int index) {
-  if (index < 0 || index >= static_cast<int>(controls_.size())) {
+Win32Toolkit::Control* Win32Toolkit::ControlAt(int index, ControlKind kind) {
+  // The controls exist only while the window does, and are created one by
+  // one in the definition's order.
+  if (definition_ == nullptr || !IsControlOfKind(*definition_, index, kind) ||
+      static_cast<std::size_t>(index) >= controls_.size()) {
     return nullptr;
   }
-  Control& control = controls_[static_cast<std::size_t>(index)];
-  return control.kind == ControlKind::kSlider ? &control : nullptr;
+  return &controls_[static_cast<std::size_t>(index)];
 }
 
 HWND Win32Toolkit::FirstTabStop() const {
-  for (const Control& control : controls_) {
-    if (control.tab_stop && IsWindowVisible(control.handle) && IsWindowEnabled(control.handle)) {
-      return control.handle;
+  for (std::size_t index = 0; index < controls_.size(); ++index) {
+    if (controls_[index].tab_stop && CanTakeFocus(static_cast<int>(index))) {
+      return controls_[index].handle;
     }
   }
   return nullptr;

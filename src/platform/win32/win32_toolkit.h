@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "automation.h"
+#include "windows_automation.h"
 #include "ui/toolkit.h"
 
 class Win32Toolkit final : public Toolkit {
@@ -41,7 +41,6 @@ class Win32Toolkit final : public Toolkit {
  private:
   struct Control {
     HWND handle = nullptr;
-    ControlKind kind = ControlKind::kLabel;
     bool tab_stop = false;
     std::int32_t position = 0;  // sliders: as last reported or written
   };
@@ -55,13 +54,16 @@ class Win32Toolkit final : public Toolkit {
   void OnSetFocus();
   void OnFinalDestroy();
 
-  // The window's own keys, looked at before the focused control sees them.
-  // True when the key was consumed.
+  // Reports the window's own keys to the core's key rules before the
+  // focused control sees them, and applies the decision. True when the key
+  // was consumed.
   bool PreTranslateKey(const MSG& message);
-  void MoveFocus(bool backwards);
-  std::string ControlText(int index) const;
+  // Visible and enabled now.
+  bool CanTakeFocus(int index) const;
   int ControlIndex(HWND handle) const;
-  Control* SliderAt(int index);
+  // The control of the given kind, or null when the index names no such
+  // control or it is gone.
+  Control* ControlAt(int index, ControlKind kind);
   HWND FirstTabStop() const;
 
   HINSTANCE instance_;

@@ -13,15 +13,14 @@
 // separated> or VT<type>, in the order the call delivered them.
 #include <atomic>
 #include <cstdio>
+#include <new>
 #include <string>
 
-#include "automation.h"
+#include "automation/unknown_object.h"
+#include "windows_automation.h"
 #include "voice_type_info.h"
 
 namespace {
-
-const CLSID kSpVoiceClsid = {
-    0x96749377, 0x3391, 0x11D2, {0x9E, 0xE3, 0x00, 0xC0, 0x4F, 0x79, 0x73, 0x96}};
 
 constexpr LONG kVolumeAnswer = 73;
 constexpr LONG kRateAnswer = -4;
@@ -53,20 +52,7 @@ std::string Format(const char* format, long long value) {
 }
 
 std::string MemberName(DISPID member) {
-  switch (member) {
-    case kDispidVolume:
-      return "Volume";
-    case kDispidRate:
-      return "Rate";
-    case kDispidPause:
-      return "Pause";
-    case kDispidResume:
-      return "Resume";
-    case kDispidSpeak:
-      return "Speak";
-    default:
-      return Format("%lld", member);
-  }
+  return VoiceMemberName(member).value_or(Format("%lld", member));
 }
 
 std::string DescribeArgument(const VARIANT& value) {
@@ -84,34 +70,11 @@ std::string DescribeArgument(const VARIANT& value) {
   return Format("VT%lld", value.vt);
 }
 
-class RecordingVoice final : public IDispatch {
+class RecordingVoice final : public UnknownObject<IDispatch, IID_IDispatch> {
  public:
   RecordingVoice() {
     ++g_objects;
     Log("created");
-  }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) {
-      return E_POINTER;
-    }
-    if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IDispatch)) {
-      *object = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) {
-      Log("destroyed");
-      --g_objects;
-      delete this;
-    }
-    return left;
   }
 
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
@@ -131,7 +94,7 @@ class RecordingVoice final : public IDispatch {
     if (index != 0) {
       return DISP_E_BADINDEX;
     }
-    return CreateVoiceTypeInfo(info);
+    return CreateStandInTypeInfo(info);
   }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
     Log("GetIDsOfNames");
@@ -169,28 +132,16 @@ class RecordingVoice final : public IDispatch {
   }
 
  private:
-  ~RecordingVoice() = default;
-
-  std::atomic<ULONG> references_{1};
+  ~RecordingVoice() override {
+    Log("destroyed");
+    --g_objects;
+  }
 };
 
-class RecordingVoiceFactory final : public IClassFactory {
+// One factory for each request; the module stays loaded while one lives.
+class RecordingVoiceFactory final : public UnknownObject<IClassFactory, IID_IClassFactory> {
  public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) {
-      return E_POINTER;
-    }
-    if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IClassFactory)) {
-      *object = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  // The one factory lives as long as the module.
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  RecordingVoiceFactory() { ++g_objects; }
 
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
     if (object == nullptr) {
@@ -209,9 +160,10 @@ class RecordingVoiceFactory final : public IClassFactory {
     g_locks += lock ? 1 : -1;
     return S_OK;
   }
-};
 
-RecordingVoiceFactory g_factory;
+ private:
+  ~RecordingVoiceFactory() override { --g_objects; }
+};
 
 }  // namespace
 
@@ -220,10 +172,17 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID riid,
     return E_POINTER;
   }
   *object = nullptr;
-  if (!IsEqualGUID(clsid, kSpVoiceClsid)) {
+  CLSID voice{};
+  if (FAILED(GetSpVoiceClassId(&voice)) || !IsEqualGUID(clsid, voice)) {
     return CLASS_E_CLASSNOTAVAILABLE;
   }
-  return g_factory.QueryInterface(riid, object);
+  auto* factory = new (std::nothrow) RecordingVoiceFactory();
+  if (factory == nullptr) {
+    return E_OUTOFMEMORY;
+  }
+  const HRESULT hr = factory->QueryInterface(riid, object);
+  factory->Release();
+  return hr;
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {

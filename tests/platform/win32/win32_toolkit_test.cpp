@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "control_access.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -205,6 +206,15 @@ TEST_F(Win32ToolkitTest, OnlyAWindowClosedAfterOpeningReportsItsDestruction) {
   failed.DestroyMainWindow();
   EXPECT_FALSE(failed.WindowExists());
   EXPECT_EQ(failed_events.destroyed, 0);
+}
+
+TEST_F(Win32ToolkitTest, MisdirectedControlAccessIsRefused) {
+  ExpectMisdirectedAccessRefused(toolkit_);
+  wchar_t label[8] = {};
+  GetWindowTextW(control(kLabel1), label, 8);
+  EXPECT_EQ(std::wstring(label), L"音量");
+  Pump();
+  EXPECT_THAT(events_.raised, IsEmpty());
 }
 
 }  // namespace

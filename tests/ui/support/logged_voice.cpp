@@ -16,23 +16,6 @@ bool ApartmentOpen() {
   return hr == S_FALSE;
 }
 
-const char* MemberName(DISPID member) {
-  switch (member) {
-    case kDispidVolume:
-      return "Volume";
-    case kDispidRate:
-      return "Rate";
-    case kDispidPause:
-      return "Pause";
-    case kDispidResume:
-      return "Resume";
-    case kDispidSpeak:
-      return "Speak";
-    default:
-      return "?";
-  }
-}
-
 }  // namespace
 
 LoggedVoiceClass::LoggedVoiceClass(CallLog& call_log) : log(call_log) {
@@ -56,7 +39,7 @@ bool LoggedVoiceClass::Register() {
 }
 
 void LoggedVoiceClass::Describe(const RecordedCall& call) {
-  const std::string name = MemberName(call.member);
+  const std::string name = VoiceMemberName(call.member).value_or("?");
   const auto& arguments = call.arguments;  // last first
   if (call.flags == DISPATCH_PROPERTYGET) {
     log.push_back("get " + name);

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <vector>
 
-#include "automation.h"
+#include "automation_runtime.h"
 #include "runtime_stats.h"
 
 namespace {

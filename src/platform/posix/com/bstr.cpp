@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "automation.h"
+#include "automation_runtime.h"
 #include "runtime_stats.h"
 
 namespace {

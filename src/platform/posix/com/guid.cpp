@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "automation.h"
+#include "automation_runtime.h"
 
 const IID IID_NULL = {0x00000000, 0x0000, 0x0000, {0, 0, 0, 0, 0, 0, 0, 0}};
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};

@@ -1,9 +1,9 @@
-#include <atomic>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "automation.h"
+#include "automation/unknown_object.h"
+#include "automation_runtime.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ bool SameName(const std::u16string& a, const OLECHAR* b) {
 }
 
 // Type information for a dispatch interface built from an INTERFACEDATA.
-class DispTypeInfo final : public ITypeInfo {
+class DispTypeInfo final : public UnknownObject<ITypeInfo, IID_ITypeInfo> {
  public:
   struct Function {
     std::u16string name;
@@ -32,27 +32,6 @@ class DispTypeInfo final : public ITypeInfo {
 
   DispTypeInfo(std::vector<Function> functions, LCID lcid)
       : functions_(std::move(functions)), lcid_(lcid) {}
-
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) {
-      return E_POINTER;
-    }
-    if (riid == IID_IUnknown || riid == IID_ITypeInfo) {
-      *object = static_cast<ITypeInfo*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++references_; }
-  ULONG Release() override {
-    const ULONG left = --references_;
-    if (left == 0) {
-      delete this;
-    }
-    return left;
-  }
 
   HRESULT GetTypeAttr(TYPEATTR** attr) override {
     if (attr == nullptr) {
@@ -96,9 +75,8 @@ class DispTypeInfo final : public ITypeInfo {
   void ReleaseFuncDesc(FUNCDESC* desc) override { delete desc; }
 
  private:
-  ~DispTypeInfo() = default;
+  ~DispTypeInfo() override = default;
 
-  std::atomic<ULONG> references_{1};
   std::vector<Function> functions_;
   LCID lcid_;
 };

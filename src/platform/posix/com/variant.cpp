@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "automation.h"
+#include "automation_runtime.h"
 
 void VariantInit(VARIANT* v) {
   if (v != nullptr) {

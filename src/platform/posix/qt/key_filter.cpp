@@ -1,11 +1,34 @@
 #include "key_filter.h"
 
 #include <QKeyEvent>
-#include <algorithm>
-#include <utility>
 
-KeyFilter::KeyFilter(QWidget* window, std::vector<QWidget*> tab_stops, QWidget* edit_box)
-    : QObject(window), window_(window), tab_stops_(std::move(tab_stops)), edit_box_(edit_box) {}
+#include "ui/window_keys.h"
+
+namespace {
+
+// The key as the window's rules know it. Qt sends Shift+Tab as Backtab with
+// Shift held; Backtab without Shift is no key of the window's.
+WindowKey KeyOf(int key, Qt::KeyboardModifiers modifiers) {
+  switch (key) {
+    case Qt::Key_Tab:
+      return WindowKey::kTab;
+    case Qt::Key_Backtab:
+      return modifiers.testFlag(Qt::ShiftModifier) ? WindowKey::kTab : WindowKey::kOther;
+    case Qt::Key_Escape:
+      return WindowKey::kEscape;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return WindowKey::kEnter;
+    default:
+      return WindowKey::kOther;
+  }
+}
+
+}  // namespace
+
+KeyFilter::KeyFilter(QWidget* window, const WindowDefinition& definition,
+                     const std::vector<QPointer<QWidget>>& controls)
+    : QObject(window), window_(window), definition_(definition), controls_(controls) {}
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || window_ == nullptr || !watched->isWidgetType()) {
@@ -18,44 +41,30 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
   const auto* key = static_cast<QKeyEvent*>(event);
   // The keypad's Enter carries the keypad modifier; it is still Enter.
   const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-  switch (key->key()) {
-    case Qt::Key_Tab:
-      if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
-        MoveFocus(target, modifiers == Qt::NoModifier);
-        return true;
-      }
-      return false;
-    case Qt::Key_Backtab:
-      if (modifiers == Qt::ShiftModifier) {
-        MoveFocus(target, false);
-        return true;
-      }
-      return false;
-    case Qt::Key_Escape:
-      if (modifiers == Qt::NoModifier) {
-        window_->close();
-        return true;
-      }
-      return false;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      // Neither button is a default button, and Enter moves no focus.
-      return modifiers == Qt::NoModifier && target != edit_box_;
-    default:
-      return false;
+  const KeyPress press{KeyOf(key->key(), modifiers), modifiers.testFlag(Qt::ShiftModifier),
+                       (modifiers & ~Qt::ShiftModifier) != Qt::NoModifier};
+  if (press.key == WindowKey::kOther) {
+    return false;
   }
+  const KeyDecision decision =
+      DecideWindowKey(definition_, press, ControlIndex(target), [this](int control) {
+        const QWidget* widget = controls_[static_cast<std::size_t>(control)];
+        return widget != nullptr && widget->isVisibleTo(window_) && widget->isEnabled();
+      });
+  if (decision.action == KeyAction::kMoveFocus) {
+    controls_[static_cast<std::size_t>(decision.control)]->setFocus(
+        decision.backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+  } else if (decision.action == KeyAction::kCloseWindow) {
+    window_->close();
+  }
+  return decision.consumed();
 }
 
-void KeyFilter::MoveFocus(QWidget* from, bool forward) {
-  const auto count = static_cast<std::ptrdiff_t>(tab_stops_.size());
-  const auto found = std::find(tab_stops_.begin(), tab_stops_.end(), from);
-  std::ptrdiff_t next = 0;
-  if (found != tab_stops_.end()) {
-    const std::ptrdiff_t at = found - tab_stops_.begin();
-    next = (at + (forward ? 1 : count - 1)) % count;
-  } else if (!forward) {
-    next = count - 1;
+int KeyFilter::ControlIndex(const QWidget* widget) const {
+  for (std::size_t index = 0; index < controls_.size(); ++index) {
+    if (controls_[index] == widget) {
+      return static_cast<int>(index);
+    }
   }
-  QWidget* stop = tab_stops_[static_cast<std::size_t>(next)];
-  stop->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return -1;
 }

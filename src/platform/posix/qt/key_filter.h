@@ -1,7 +1,5 @@
-// The window's own keys, looked at before the focused control gets them:
-// Tab and Shift+Tab move the focus through the tab stops, Esc closes the
-// window, Enter goes only to the edit box. Each acts only when no other
-// modifier is held; every other key goes on to the focused control.
+// Reports the window's key presses to the core's key rules before the
+// focused control gets them, and applies what they decide.
 #pragma once
 
 #include <QObject>
@@ -9,20 +7,24 @@
 #include <QWidget>
 #include <vector>
 
+#include "ui/window_definition.h"
+
 class KeyFilter final : public QObject {
   Q_OBJECT
 
  public:
-  // tab_stops in tab order; edit_box receives Enter.
-  KeyFilter(QWidget* window, std::vector<QWidget*> tab_stops, QWidget* edit_box);
+  // controls: the window's controls in the definition's order; the toolkit
+  // keeps them and removes the filter before they go.
+  KeyFilter(QWidget* window, const WindowDefinition& definition,
+            const std::vector<QPointer<QWidget>>& controls);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void MoveFocus(QWidget* from, bool forward);
+  int ControlIndex(const QWidget* widget) const;
 
   QPointer<QWidget> window_;
-  std::vector<QWidget*> tab_stops_;
-  QWidget* edit_box_;
+  const WindowDefinition& definition_;
+  const std::vector<QPointer<QWidget>>& controls_;
 };

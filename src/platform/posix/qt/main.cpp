@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/lifecycle.h"
+#include "command_line.h"
 #include "display_check.h"
+#include "program_identity.h"
 #include "qt_toolkit.h"
 #include "utf8_locale.h"
 
@@ -15,9 +17,16 @@
 #endif
 
 int main(int argc, char** argv) {
+  // --help and --version work without any display.
+  const CommandLine command_line = ParseCommandLine(argc, argv);
+  if (command_line.action != CommandLine::Action::kOpenWindow) {
+    return AnswerCommandLine(command_line, stdout, stderr);
+  }
   // Qt aborts when it cannot open a display; the user gets one line instead.
-  const char* const qpa_platform = std::getenv("QT_QPA_PLATFORM");
-  const char* const display = std::getenv("DISPLAY");
+  // Qt's -platform and -display options come before the environment.
+  const char* const qpa_platform =
+      command_line.platform ? command_line.platform : std::getenv("QT_QPA_PLATFORM");
+  const char* const display = command_line.display ? command_line.display : std::getenv("DISPLAY");
   const char* const wayland_display = std::getenv("WAYLAND_DISPLAY");
   if (!DisplayConfigured(qpa_platform, display, wayland_display)) {
     std::fprintf(stderr, "%s\n",
@@ -30,6 +39,8 @@ int main(int argc, char** argv) {
   BeginStartupGuard();
   QApplication application(argc, argv);
   EndStartupGuard();
+  // Wayland desktops find the window's menu entry, and its icon, by this.
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(kQingliDesktopId));
   // Some platforms (linuxfb without its device) start without any screen
   // instead of failing; the window has nowhere to open then.
   if (QGuiApplication::primaryScreen() == nullptr) {

@@ -6,16 +6,23 @@
 
 #include "frame_fit.h"
 
-MainWindowWidget::MainWindowWidget(QSize outer_size, QSize controls_extent,
-                                   std::function<void()> on_closed)
+MainWindowWidget::MainWindowWidget(QSize outer_size, QSize controls_extent, Qt::WindowFlags buttons,
+                                   bool resizable, std::function<void()> on_closed)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+                           Qt::WindowSystemMenuHint | buttons),
       outer_size_(outer_size),
       controls_extent_(controls_extent),
+      resizable_(resizable),
       on_closed_(std::move(on_closed)) {
   // Until a frame is known the client area takes the whole outer size,
   // which is right where no window manager draws one.
-  setFixedSize(ClientSizeForFrame(outer_size_, QMargins(), controls_extent_));
+  const QSize client = ClientSizeForFrame(outer_size_, QMargins(), controls_extent_);
+  if (resizable_) {
+    // The user sizes it from here; the frame is not taken off.
+    resize(client);
+  } else {
+    setFixedSize(client);
+  }
 }
 
 bool MainWindowWidget::event(QEvent* event) {
@@ -48,7 +55,7 @@ void MainWindowWidget::RefuseMaximized() {
 
 void MainWindowWidget::FitToFrame() {
   const QWindow* native = windowHandle();
-  if (native == nullptr || !isVisible()) {
+  if (resizable_ || native == nullptr || !isVisible()) {
     return;
   }
   const QSize client = ClientSizeForFrame(outer_size_, native->frameMargins(), controls_extent_);

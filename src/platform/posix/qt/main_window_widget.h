@@ -1,6 +1,7 @@
-// The program's top-level window on Qt: a fixed frame without minimise and
-// maximise buttons, whose outer size stays as designed once the window
-// manager's frame is known, and which is destroyed as soon as it is closed.
+// The program's top-level window on Qt: a frame with the buttons the window
+// definition asks for; unless it is resizable, its outer size stays as
+// designed once the window manager's frame is known. It is destroyed as soon
+// as it is closed.
 #pragma once
 
 #include <QPoint>
@@ -13,8 +14,10 @@ class MainWindowWidget final : public QWidget {
 
  public:
   // outer_size includes the frame; controls_extent is the smallest client
-  // area that shows every control whole.
-  MainWindowWidget(QSize outer_size, QSize controls_extent, std::function<void()> on_closed);
+  // area that shows every control whole; buttons are the frame's buttons
+  // (Qt window hints).
+  MainWindowWidget(QSize outer_size, QSize controls_extent, Qt::WindowFlags buttons, bool resizable,
+                   std::function<void()> on_closed);
 
   // Without a maximise box the window refuses to be maximised or made full
   // screen: a window manager that does it anyway finds the window back in
@@ -31,6 +34,7 @@ class MainWindowWidget final : public QWidget {
 
   QSize outer_size_;
   QSize controls_extent_;
+  bool resizable_;
   std::function<void()> on_closed_;
   bool maximizable_ = true;
   // Where the window last stood in its fixed frame.

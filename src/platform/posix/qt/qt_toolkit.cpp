@@ -50,6 +50,18 @@ QColor ButtonFace() {
   return QApplication::palette().color(QPalette::Active, QPalette::Button);
 }
 
+// The frame's buttons as the definition has them; the close button always.
+Qt::WindowFlags FrameButtons(const WindowDefinition& definition) {
+  Qt::WindowFlags buttons = Qt::WindowCloseButtonHint;
+  if (definition.minimize_box) {
+    buttons |= Qt::WindowMinimizeButtonHint;
+  }
+  if (definition.maximize_box) {
+    buttons |= Qt::WindowMaximizeButtonHint;
+  }
+  return buttons;
+}
+
 }  // namespace
 
 QtToolkit::QtToolkit() = default;
@@ -68,31 +80,48 @@ QWidget* QtToolkit::window() const {
 }
 
 QWidget* QtToolkit::control(int index) const {
-  return controls_.at(static_cast<std::size_t>(index));
+  if (index < 0 || static_cast<std::size_t>(index) >= controls_.size()) {
+    return nullptr;
+  }
+  return controls_[static_cast<std::size_t>(index)];
+}
+
+template <class Widget>
+Widget* QtToolkit::ControlAs(int index, ControlKind kind) const {
+  if (definition_ == nullptr || !IsControlOfKind(*definition_, index, kind)) {
+    return nullptr;
+  }
+  return qobject_cast<Widget*>(control(index));
 }
 
 std::int32_t QtToolkit::GetSliderPosition(int control) {
-  return static_cast<QSlider*>(this->control(control))->sliderPosition();
+  const auto* slider = ControlAs<QSlider>(control, ControlKind::kSlider);
+  return slider != nullptr ? slider->sliderPosition() : 0;
 }
 
 void QtToolkit::SetSliderPosition(int control, std::int32_t position) {
   // QSlider holds the value within its range; only the user's actions
   // report a position, so this raises nothing.
-  static_cast<QSlider*>(this->control(control))->setValue(position);
+  if (auto* slider = ControlAs<QSlider>(control, ControlKind::kSlider)) {
+    slider->setValue(position);
+  }
 }
 
 std::string QtToolkit::GetEditText(int control) {
-  return static_cast<QPlainTextEdit*>(this->control(control))->toPlainText().toStdString();
+  const auto* edit = ControlAs<QPlainTextEdit>(control, ControlKind::kEditBox);
+  return edit != nullptr ? edit->toPlainText().toStdString() : std::string();
 }
 
 std::string QtToolkit::GetCaption(int control) {
-  return static_cast<QPushButton*>(this->control(control))->text().toStdString();
+  const auto* button = ControlAs<QPushButton>(control, ControlKind::kPushButton);
+  return button != nullptr ? button->text().toStdString() : std::string();
 }
 
 void QtToolkit::SetCaption(int control, std::string_view caption) {
-  auto* button = static_cast<QPushButton*>(this->control(control));
-  button->setText(FromUtf8(caption));
-  button->repaint();
+  if (auto* button = ControlAs<QPushButton>(control, ControlKind::kPushButton)) {
+    button->setText(FromUtf8(caption));
+    button->repaint();
+  }
 }
 
 WindowSize QtToolkit::GetPrimaryScreenSize() {
@@ -107,7 +136,8 @@ bool QtToolkit::CreateMainWindow(const WindowDefinition& definition, ScreenPoint
   InstallAccessibility();
   const WindowSize extent = ControlsExtent(definition);
   window_ = new MainWindowWidget(QSize(definition.outer_size.width, definition.outer_size.height),
-                                 QSize(extent.width, extent.height), [this] { OnWindowClosed(); });
+                                 QSize(extent.width, extent.height), FrameButtons(definition),
+                                 definition.resizable, [this] { OnWindowClosed(); });
   window_->setMaximizable(definition.maximize_box);
   window_->setWindowTitle(FromUtf8(definition.title));
   window_->setWindowIcon(ProgramIcon());
@@ -124,6 +154,9 @@ bool QtToolkit::CreateMainWindow(const WindowDefinition& definition, ScreenPoint
 }
 
 bool QtToolkit::CreateControl(int index, const ControlDefinition& control) {
+  if (window_ == nullptr || index < 0 || static_cast<std::size_t>(index) >= controls_.size()) {
+    return false;
+  }
   QWidget* widget = nullptr;
   switch (control.kind) {
     case ControlKind::kEditBox:
@@ -146,7 +179,7 @@ bool QtToolkit::CreateControl(int index, const ControlDefinition& control) {
     widget->setFocusPolicy(Qt::NoFocus);
   }
   widget->hide();
-  controls_.at(static_cast<std::size_t>(index)) = widget;
+  controls_[static_cast<std::size_t>(index)] = widget;
   return true;
 }
 
@@ -235,17 +268,14 @@ void QtToolkit::ShowControls() {
   for (QWidget* widget : controls_) {
     widget->show();
   }
-  std::vector<QWidget*> tab_stops;
-  for (std::size_t index = 0; index < controls_.size(); ++index) {
-    if (definition_->controls[index].tab_stop) {
-      tab_stops.push_back(controls_[index]);
-    }
-  }
-  key_filter_ = new KeyFilter(window_, tab_stops, controls_.front());
+  key_filter_ = new KeyFilter(window_, *definition_, controls_);
   qApp->installEventFilter(key_filter_);
   // The focus waits in the first tab stop for the window's activation.
-  if (!tab_stops.empty()) {
-    tab_stops.front()->setFocus(Qt::OtherFocusReason);
+  for (std::size_t index = 0; index < controls_.size(); ++index) {
+    if (definition_->controls[index].tab_stop) {
+      controls_[index]->setFocus(Qt::OtherFocusReason);
+      break;
+    }
   }
 }
 

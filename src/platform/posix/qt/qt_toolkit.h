@@ -20,7 +20,7 @@ class QtToolkit final : public Toolkit {
   QtToolkit& operator=(const QtToolkit&) = delete;
 
   // The Qt objects behind the window, for tests and benchmarks; null once
-  // the window has been destroyed.
+  // the window has been destroyed, and for an index that names no control.
   QWidget* window() const;
   QWidget* control(int index) const;
 
@@ -43,6 +43,10 @@ class QtToolkit final : public Toolkit {
   void ShowErrorBox(std::string_view title, std::string_view text) override;
 
  private:
+  // The widget behind a control of the given kind, or null when the index
+  // names no such control or it is gone.
+  template <class Widget>
+  Widget* ControlAs(int index, ControlKind kind) const;
   QWidget* CreateEditBox(const ControlDefinition& control);
   QWidget* CreateSlider(int index, const ControlDefinition& control);
   QWidget* CreatePushButton(int index, const ControlDefinition& control);

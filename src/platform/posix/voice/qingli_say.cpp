@@ -14,8 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "automation.h"
+#include "automation_runtime.h"
 #include "capture_sink.h"
+#include "program_identity.h"
 #include "reader.h"
 #include "speech/speech_voice.h"
 #include "spoken_runs.h"
@@ -34,7 +35,8 @@ constexpr char kUsage[] =
     "                words as they stand) instead of speaking it\n"
     "  -f FILE       read the text from FILE\n"
     "  -w FILE.wav   write the speech to FILE.wav instead of playing it\n"
-    "  -h, --help    show this help\n";
+    "  -h, --help    show this help\n"
+    "  --version     print the version\n";
 
 struct Options {
   int rate = 0;
@@ -61,9 +63,11 @@ std::optional<int> ParseNumber(const char* text, int low, int high) {
   return static_cast<int>(value);
 }
 
-// Parses the command line; a message for the user when it is not valid, or
-// an empty one for help.
-std::optional<std::string> ParseOptions(int argc, char** argv, Options& options, bool& help) {
+// What the command line asks for besides speaking or reading.
+enum class Answer { kNone, kHelp, kVersion };
+
+// Parses the command line; a message for the user when it is not valid.
+std::optional<std::string> ParseOptions(int argc, char** argv, Options& options, Answer& answer) {
   bool options_ended = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -79,7 +83,10 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options,
     if (argument == "--") {
       options_ended = true;
     } else if (argument == "-h" || argument == "--help") {
-      help = true;
+      answer = Answer::kHelp;
+      return std::nullopt;
+    } else if (argument == "--version") {
+      answer = Answer::kVersion;
       return std::nullopt;
     } else if (argument == "--pinyin") {
       options.pinyin = true;
@@ -256,13 +263,17 @@ int Speak(const Options& options) {
 
 int main(int argc, char** argv) {
   Options options;
-  bool help = false;
-  if (const std::optional<std::string> error = ParseOptions(argc, argv, options, help)) {
+  Answer answer = Answer::kNone;
+  if (const std::optional<std::string> error = ParseOptions(argc, argv, options, answer)) {
     std::cerr << "qingli-say: " << *error << "\n" << kUsage;
     return 2;
   }
-  if (help) {
+  if (answer == Answer::kHelp) {
     std::cout << kUsage;
+    return 0;
+  }
+  if (answer == Answer::kVersion) {
+    std::cout << "qingli-say " << kQingliVersion << "\n";
     return 0;
   }
   return options.pinyin ? ShowPinyin(options) : Speak(options);

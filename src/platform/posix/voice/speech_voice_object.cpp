@@ -1,46 +1,21 @@
 // The speech voice automation object: Volume, Rate, Pause, Resume and Speak
 // through IDispatch, described by type information built at creation.
-#include <atomic>
 #include <memory>
 #include <new>
 #include <string>
 #include <system_error>
 
+#include "automation/unknown_object.h"
+#include "speech/voice_interface.h"
 #include "voice_data.h"
 #include "voice_engine.h"
 #include "voice_factory.h"
 
 namespace {
 
-enum : DISPID {
-  kDispidVolume = 1,
-  kDispidRate,
-  kDispidPause,
-  kDispidResume,
-  kDispidSpeak,
-};
-
 // Speak's flags; the other bits have no effect.
 constexpr LONG kSpeakAsync = 1;
 constexpr LONG kSpeakPurgeBeforeSpeak = 2;
-
-HRESULT BuildTypeInfo(ITypeInfo** info) {
-  static PARAMDATA volume_value[] = {{u"Volume", VT_I4}};
-  static PARAMDATA rate_value[] = {{u"Rate", VT_I4}};
-  static PARAMDATA speak_parameters[] = {{u"Text", VT_BSTR}, {u"Flags", VT_I4}};
-  static METHODDATA members[] = {
-      {u"Volume", nullptr, kDispidVolume, 0, CC_STDCALL, 0, DISPATCH_PROPERTYGET, VT_I4},
-      {u"Volume", volume_value, kDispidVolume, 1, CC_STDCALL, 1, DISPATCH_PROPERTYPUT, VT_EMPTY},
-      {u"Rate", nullptr, kDispidRate, 2, CC_STDCALL, 0, DISPATCH_PROPERTYGET, VT_I4},
-      {u"Rate", rate_value, kDispidRate, 3, CC_STDCALL, 1, DISPATCH_PROPERTYPUT, VT_EMPTY},
-      {u"Pause", nullptr, kDispidPause, 4, CC_STDCALL, 0, DISPATCH_METHOD, VT_EMPTY},
-      {u"Resume", nullptr, kDispidResume, 5, CC_STDCALL, 0, DISPATCH_METHOD, VT_EMPTY},
-      // Flags is optional (0 when left out); both parameters are declared.
-      {u"Speak", speak_parameters, kDispidSpeak, 6, CC_STDCALL, 2, DISPATCH_METHOD, VT_I4},
-  };
-  INTERFACEDATA data{members, static_cast<UINT>(std::size(members))};
-  return CreateDispTypeInfo(&data, LOCALE_USER_DEFAULT, info);
-}
 
 // A whole number argument, converted as automation converts. A value too
 // large for 32 bits reports DISP_E_OVERFLOW.
@@ -66,33 +41,10 @@ void SetResult(VARIANT* result, LONG value) {
   }
 }
 
-class SpeechVoiceObject final : public IDispatch {
+class SpeechVoiceObject final : public UnknownObject<IDispatch, IID_IDispatch> {
  public:
   SpeechVoiceObject(ITypeInfo* type_info, std::unique_ptr<VoiceEngine> engine)
       : type_info_(type_info), engine_(std::move(engine)) {}
-
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) {
-      return E_POINTER;
-    }
-    if (riid == IID_IUnknown || riid == IID_IDispatch) {
-      *object = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-
-  ULONG AddRef() override { return ++references_; }
-
-  ULONG Release() override {
-    const ULONG left = --references_;
-    if (left == 0) {
-      delete this;
-    }
-    return left;
-  }
 
   HRESULT GetTypeInfoCount(UINT* count) override {
     if (count == nullptr) {
@@ -146,7 +98,7 @@ class SpeechVoiceObject final : public IDispatch {
   }
 
  private:
-  ~SpeechVoiceObject() {
+  ~SpeechVoiceObject() override {
     // The engine stops speaking and joins its threads here.
     engine_.reset();
     type_info_->Release();
@@ -251,7 +203,6 @@ class SpeechVoiceObject final : public IDispatch {
     }
   }
 
-  std::atomic<ULONG> references_{1};
   ITypeInfo* type_info_;
   std::unique_ptr<VoiceEngine> engine_;
 };
@@ -274,7 +225,7 @@ HRESULT CreateSpeechVoice(const VoiceOptions& options, REFIID riid, void** objec
     return E_FAIL;
   }
   ITypeInfo* type_info = nullptr;
-  if (const HRESULT hr = BuildTypeInfo(&type_info); FAILED(hr)) {
+  if (const HRESULT hr = CreateVoiceTypeInfo(&type_info); FAILED(hr)) {
     return hr;
   }
   SpeechVoiceObject* voice = nullptr;

@@ -8,7 +8,7 @@
 
 #include "audio_sink.h"
 #include "voice_engine.h"
-#include "automation.h"
+#include "automation_runtime.h"
 #include "voice_registration.h"
 
 struct VoiceOptions {

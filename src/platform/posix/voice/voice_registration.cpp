@@ -1,41 +1,18 @@
 #include "voice_registration.h"
 
-#include <atomic>
 #include <mutex>
 #include <new>
 #include <utility>
 
+#include "automation/unknown_object.h"
+#include "speech/voice_interface.h"
 #include "voice_factory.h"
 
 namespace {
 
-// The class identifier of the speech engine's voice automation object.
-constexpr OLECHAR kSpVoiceClassId[] = u"{96749377-3391-11D2-9EE3-00C04F797396}";
-
-class VoiceClassFactory final : public IClassFactory {
+class VoiceClassFactory final : public UnknownObject<IClassFactory, IID_IClassFactory> {
  public:
   explicit VoiceClassFactory(VoiceOptions options) : options_(std::move(options)) {}
-
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) {
-      return E_POINTER;
-    }
-    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-      *object = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++references_; }
-  ULONG Release() override {
-    const ULONG left = --references_;
-    if (left == 0) {
-      delete this;
-    }
-    return left;
-  }
 
   HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
     if (object == nullptr) {
@@ -50,9 +27,8 @@ class VoiceClassFactory final : public IClassFactory {
   HRESULT LockServer(BOOL) override { return S_OK; }
 
  private:
-  ~VoiceClassFactory() = default;
+  ~VoiceClassFactory() override = default;
 
-  std::atomic<ULONG> references_{1};
   const VoiceOptions options_;
 };
 
@@ -67,7 +43,7 @@ bool RegisterSpeechVoiceClass(VoiceOptions options) {
     return false;
   }
   CLSID clsid{};
-  if (FAILED(CLSIDFromString(kSpVoiceClassId, &clsid))) {
+  if (FAILED(GetSpVoiceClassId(&clsid))) {
     return false;
   }
   auto* factory = new (std::nothrow) VoiceClassFactory(std::move(options));

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "automation.h"
+#include "automation/unknown_object.h"
+#include "automation_runtime.h"
 #include "runtime_stats.h"
 
 namespace {
@@ -189,26 +190,15 @@ TEST(Apartment, CountsNestedInitialisationsPerThread) {
 }
 
 // A class whose objects are plain IUnknowns.
-class CountingFactory final : public IClassFactory {
+// Held on the stack, it keeps its creator's reference to the end.
+class CountingFactory final : public UnknownObject<IClassFactory, IID_IClassFactory> {
  public:
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-      *object = this;
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++references; }
-  ULONG Release() override { return --references; }
   HRESULT CreateInstance(IUnknown*, REFIID riid, void** object) override {
     ++created;
     return QueryInterface(riid, object);
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
 
-  ULONG references = 1;
   int created = 0;
 };
 
@@ -238,7 +228,7 @@ TEST(CoCreateInstance, FindsRegisteredClassesOnlyInAnApartment) {
   EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_SERVER, IID_IUnknown, nullptr), E_POINTER);
   CoUninitialize();
   // The registry held one reference, the created object another; both are back.
-  EXPECT_EQ(factory.references, 2u);
+  EXPECT_EQ(factory.references(), 2u);
 }
 
 TEST(CreateDispTypeInfo, DescribesEachMemberByKind) {

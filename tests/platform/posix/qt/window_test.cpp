@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "control_access.h"
 #include "frame_fit.h"
 #include "qt_fixture.h"
 
@@ -194,6 +195,13 @@ TEST(QtFrameFit, ClientAreaIsTheOuterSizeLessTheFrameButHoldsEveryControl) {
         << c.frame.left() << "," << c.frame.top() << "," << c.frame.right() << ","
         << c.frame.bottom();
   }
+}
+
+TEST_F(QtWindow, MisdirectedControlAccessIsRefused) {
+  ExpectMisdirectedAccessRefused(toolkit);
+  EXPECT_EQ(qobject_cast<QLabel*>(Control(kLabel1))->text().toStdString(), "音量");
+  EXPECT_EQ(Control(kMainWindowControlCount), nullptr);
+  EXPECT_THAT(log, ::testing::IsEmpty());
 }
 
 }  // namespace

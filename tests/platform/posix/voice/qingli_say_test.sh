@@ -23,6 +23,7 @@ expect() {
 
 expect 0 "^usage: qingli-say" - -- -h
 expect 0 "^usage: qingli-say" - -- --help
+expect 0 "^qingli-say [0-9]+\.[0-9]+\.[0-9]+$" - -- --version
 expect 0 "^ni3 hao3 h$" - -- --pinyin 你好 -- -h
 expect 2 - "--rate: not a whole number in -10..10: 11" -- --rate 11 你好
 expect 2 - "--volume: not a whole number in 0..100: 5x" -- --volume 5x 你好

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "speech/member_lookup.h"
 #include "voice_factory.h"
 
 namespace voice_test {
@@ -94,30 +95,13 @@ DispatchPtr CreateVoice(std::shared_ptr<AudioSink> sink) {
 
 HRESULT CallByName(IDispatch* dispatch, const std::u16string& name, INVOKEKIND kind,
                    std::vector<VARIANT> arguments, VARIANT* result) {
-  ITypeInfo* info = nullptr;
-  HRESULT hr = dispatch->GetTypeInfo(0, LOCALE_USER_DEFAULT, &info);
-  if (FAILED(hr)) {
-    return hr;
-  }
   std::u16string writable = name;
-  LPOLESTR names[] = {writable.data()};
-  MEMBERID id = DISPID_UNKNOWN;
-  hr = info->GetIDsOfNames(names, 1, &id);
-  TYPEATTR* attributes = nullptr;
-  bool found = false;
-  if (SUCCEEDED(hr) && SUCCEEDED(info->GetTypeAttr(&attributes))) {
-    for (UINT i = 0; i < attributes->cFuncs && !found; ++i) {
-      FUNCDESC* function = nullptr;
-      if (SUCCEEDED(info->GetFuncDesc(i, &function))) {
-        found = function->memid == id && function->invkind == kind &&
-                static_cast<std::size_t>(function->cParams) >= arguments.size();
-        info->ReleaseFuncDesc(function);
-      }
-    }
-    info->ReleaseTypeAttr(attributes);
+  DispatchMember member{};
+  HRESULT hr = FindMember(dispatch, LOCALE_USER_DEFAULT, writable, kind, member);
+  if (SUCCEEDED(hr) && member.parameter_count < arguments.size()) {
+    hr = DISP_E_MEMBERNOTFOUND;
   }
-  info->Release();
-  if (found) {
+  if (SUCCEEDED(hr)) {
     std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
@@ -125,10 +109,8 @@ HRESULT CallByName(IDispatch* dispatch, const std::u16string& name, INVOKEKIND k
       parameters.rgdispidNamedArgs = &put;
       parameters.cNamedArgs = 1;
     }
-    hr = dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, static_cast<WORD>(kind), &parameters,
-                          result, nullptr, nullptr);
-  } else if (SUCCEEDED(hr)) {
-    hr = DISP_E_MEMBERNOTFOUND;
+    hr = dispatch->Invoke(member.id, IID_NULL, LOCALE_USER_DEFAULT, static_cast<WORD>(kind),
+                          &parameters, result, nullptr, nullptr);
   }
   for (VARIANT& argument : arguments) {
     VariantClear(&argument);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "automation.h"
+#include "automation_runtime.h"
 #include "capture_sink.h"
 #include "speech/speech_voice.h"
 

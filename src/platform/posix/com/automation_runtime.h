@@ -1,4 +1,5 @@
-// The automation API as the speech voice uses it, for Linux.
+// Our own automation runtime's API for Linux, reached by the portable core
+// through automation/automation_api.h.
 //
 // Names, values and meanings follow the published Windows automation API so
 // that the portable code reads the same on both platforms; the implementation
