@@ -84,9 +84,13 @@ else
   fail "the copyright file is missing"
 fi
 
-# Nothing else: no test programs, no libraries, no headers.
+# The voice's synthesis and sound output, a module the programs load.
+[ -n "$(find "$usr"/lib*/ -path '*/qingli-tts/libqingli_voice_output.so' 2>/dev/null)" ] ||
+  fail "the voice output module is missing"
+
+# Nothing else: no test programs, no other libraries, no headers.
 unexpected=$(cd "$root" && find . -type f | grep -v -E \
-  '^\./usr/(bin/qingli-(tts|say)|share/(applications|metainfo|icons/hicolor|man/man1|doc/qingli-tts|qingli-tts)/)')
+  '^\./usr/(bin/qingli-(tts|say)|lib[^/]*(/[^/]+)?/qingli-tts/libqingli_voice_output\.so|share/(applications|metainfo|icons/hicolor|man/man1|doc/qingli-tts|qingli-tts)/)')
 [ -z "$unexpected" ] || fail "installed besides: $unexpected"
 
 [ "$failed" -eq 0 ] && echo "ok: $(cd "$root" && find . -type f | wc -l) files installed"

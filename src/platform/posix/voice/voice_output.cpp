@@ -5,13 +5,32 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 namespace {
+
+// Installed, the module is in <prefix>/<libdir>/qingli-tts beside
+// <prefix>/bin; in the build tree, where the build put it.
+std::string ModulePath() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const std::filesystem::path installed =
+        program.parent_path().parent_path() / QINGLI_INSTALLED_VOICE_OUTPUT;
+    if (std::filesystem::is_regular_file(installed, error)) {
+      return installed.string();
+    }
+  }
+  return QINGLI_VOICE_OUTPUT_MODULE;
+}
 
 // Null when the module cannot be loaded; the voice is then silent, as
 // without a sound card.
 const VoiceOutput* Output() {
   static const VoiceOutput* const output = []() -> const VoiceOutput* {
-    void* module = dlopen(QINGLI_VOICE_OUTPUT_MODULE, RTLD_NOW | RTLD_LOCAL);
+    void* module = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
       return nullptr;
     }
