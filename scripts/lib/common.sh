@@ -98,12 +98,13 @@ QINGLI_BENCH_PACKAGES=(
 )
 
 # The Debian package (scripts/package), and the checks of what it installs:
-# the menu entry, the metadata, the icons.
+# the menu entry, the metadata, the icons, the manual pages.
 QINGLI_PACKAGING_PACKAGES=(
   dpkg-dev
   desktop-file-utils
   appstream
   librsvg2-bin
+  man-db
 )
 
 # scripts/fresh-check: a fresh Debian root to run the README's commands in.
