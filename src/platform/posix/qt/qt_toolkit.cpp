@@ -27,20 +27,14 @@ void AddIconSize(QIcon& icon, int size) {
   icon.addFile(QStringLiteral(":/icons/qingli-%1.png").arg(size), QSize(size, size));
 }
 
-// The sizes a title bar and a taskbar draw; decoding them costs little.
-QIcon ProgramIcon() {
+// The sizes a title bar, a taskbar and a task switcher draw. Decoding them
+// takes as long as a tenth of the window's start-up, so the icon is set
+// once the window is shown; the window manager picks up the change.
+void SetProgramIcon(QWidget* window) {
   QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64}) {
+  for (const int size : {16, 24, 32, 48, 64, 256}) {
     AddIconSize(icon, size);
   }
-  return icon;
-}
-
-// The large size, for task switchers, takes as long to decode as a tenth of
-// the window's start-up, so it joins the icon once the window is shown.
-void AddLargeIcon(QWidget* window) {
-  QIcon icon = window->windowIcon();
-  AddIconSize(icon, 256);
   window->setWindowIcon(icon);
 }
 
@@ -140,7 +134,6 @@ bool QtToolkit::CreateMainWindow(const WindowDefinition& definition, ScreenPoint
                                  definition.resizable, [this] { OnWindowClosed(); });
   window_->setMaximizable(definition.maximize_box);
   window_->setWindowTitle(FromUtf8(definition.title));
-  window_->setWindowIcon(ProgramIcon());
   QPalette palette = window_->palette();
   palette.setColor(QPalette::Window, ButtonFace());
   window_->setPalette(palette);
@@ -284,7 +277,7 @@ void QtToolkit::ShowMainWindow() {
   window_->raise();
   window_->activateWindow();
   QWidget* window = window_;
-  QTimer::singleShot(0, window, [window] { AddLargeIcon(window); });
+  QTimer::singleShot(0, window, [window] { SetProgramIcon(window); });
 }
 
 void QtToolkit::DestroyMainWindow() {

@@ -1,6 +1,7 @@
 #include "voice_engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -27,6 +28,9 @@ constexpr std::uint64_t kLingerMilliseconds = 500;
 // after is heard at once: a sound server may take seconds to start a new
 // stream on a sink that has just gone idle.
 constexpr std::uint64_t kPausedLingerMilliseconds = 5000;
+// Without speech to wait for it, loading begins this long after the engine
+// is made; see SynthesisLoop.
+constexpr std::chrono::milliseconds kLoadDelay{250};
 
 // Said once per process, the first time speech would be played into
 // nothing: the window itself shows no message, so this is the one place a
@@ -172,10 +176,19 @@ std::size_t VoiceEngine::Fill(std::span<std::int16_t> out) {
 }
 
 void VoiceEngine::SynthesisLoop() {
-  // Loading takes tens of milliseconds, which the window's start-up does not
-  // wait for; speech queued meanwhile waits here.
-  synthesizer::Load(data_path_);
   std::unique_lock lock(mutex_);
+  // Loading takes tens of milliseconds, which the window's start-up does not
+  // wait for. It is put off until speech is queued or the window has had
+  // time to come up: loading a shared library holds the loader's lock, which
+  // the toolkit's own plug-ins need on the way to the first frame, and on a
+  // machine of two cores it takes one from the display server as well.
+  wake_.wait_for(lock, kLoadDelay, [this] { return stopping_ || !queue_.empty(); });
+  if (stopping_) {
+    return;
+  }
+  lock.unlock();
+  synthesizer::Load(data_path_);
+  lock.lock();
   for (;;) {
     if (stopping_) {
       return;

@@ -36,7 +36,7 @@ TEST_F(QtWindow, OuterSizeIsAsDesignedWithTheFrameSubtracted) {
 TEST_F(QtWindow, HasTitleIconAndOnlyACloseButton) {
   QWidget* window = toolkit.window();
   EXPECT_EQ(window->windowTitle().toStdString(), "青栎工坊文字转语音工具");
-  QCoreApplication::processEvents();  // the large size follows the showing
+  QCoreApplication::processEvents();  // the icon follows the showing
   const QList<QSize> sizes = window->windowIcon().availableSizes();
   EXPECT_TRUE(sizes.contains(QSize(16, 16)));
   EXPECT_TRUE(sizes.contains(QSize(32, 32)));
