@@ -47,6 +47,8 @@ QINGLI_LINUX_TEST_PACKAGES=(
   x11-utils
   xclip
   imagemagick
+  openbox
+  wmctrl
   pulseaudio
   pulseaudio-utils
   sox

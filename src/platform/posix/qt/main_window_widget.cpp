@@ -58,7 +58,16 @@ void MainWindowWidget::FitToFrame() {
   if (resizable_ || native == nullptr || !isVisible()) {
     return;
   }
-  const QSize client = ClientSizeForFrame(outer_size_, native->frameMargins(), controls_extent_);
+  const QMargins margins = native->frameMargins();
+  if (margins.isNull() && framed_) {
+    // Once the window manager has drawn a frame, none means full screen,
+    // even after the refusal: its own configuration may still be on the way.
+    // Sized to it, the window would be given back bigger than designed and
+    // where it was asked to be meanwhile, its title bar off the screen.
+    return;
+  }
+  framed_ = framed_ || !margins.isNull();
+  const QSize client = ClientSizeForFrame(outer_size_, margins, controls_extent_);
   if (client != size()) {
     setFixedSize(client);
   } else if (windowState() == Qt::WindowNoState) {

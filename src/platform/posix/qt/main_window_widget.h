@@ -39,4 +39,6 @@ class MainWindowWidget final : public QWidget {
   bool maximizable_ = true;
   // Where the window last stood in its fixed frame.
   QPoint normal_position_;
+  // Whether a window manager has drawn a frame around the window.
+  bool framed_ = false;
 };
