@@ -188,6 +188,8 @@ void VoiceEngine::SynthesisLoop() {
   }
   lock.unlock();
   synthesizer::Load(data_path_);
+  // The pinyin table too, so that the first text is not kept waiting for it.
+  MandarinReader();
   lock.lock();
   for (;;) {
     if (stopping_) {
