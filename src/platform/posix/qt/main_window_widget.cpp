@@ -50,7 +50,14 @@ void MainWindowWidget::RefuseMaximized() {
     return;
   }
   setWindowState(windowState() & ~kRefused);
-  move(normal_position_);
+  // A window manager gives the window back where it stood before, and
+  // knows where that was: its own configurations may reach the window
+  // before it learns of the state, and a position asked for meanwhile
+  // would be taken against the full screen's frame, which is none. Without
+  // one, the window goes back itself.
+  if (!framed_) {
+    move(normal_position_);
+  }
 }
 
 void MainWindowWidget::FitToFrame() {
@@ -62,8 +69,8 @@ void MainWindowWidget::FitToFrame() {
   if (margins.isNull() && framed_) {
     // Once the window manager has drawn a frame, none means full screen,
     // even after the refusal: its own configuration may still be on the way.
-    // Sized to it, the window would be given back bigger than designed and
-    // where it was asked to be meanwhile, its title bar off the screen.
+    // Sized to it, the window would be given back bigger than designed,
+    // its title bar off the screen.
     return;
   }
   framed_ = framed_ || !margins.isNull();
