@@ -1,8 +1,8 @@
 #include "voice_engine.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <utility>

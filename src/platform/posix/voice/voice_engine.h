@@ -40,7 +40,8 @@ class VoiceEngine final : public AudioSource {
   static constexpr int kMaxRate = 10;
 
   // Starts the synthesis thread, which loads espeak-ng from data_path
-  // (unless it is loaded already) before it speaks anything; sample_rate is
+  // (unless it is loaded already) and the pinyin table when the first text
+  // is queued or a quarter of a second has passed; sample_rate is
   // the rate that data synthesises at. The sink runs only while there is
   // something to play: it is started when speech is due and stopped once it
   // has played silence for a moment, paused or done. When it cannot play,
