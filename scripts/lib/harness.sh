@@ -191,6 +191,13 @@ raw_to_wav() { sox -t raw -r "$sound_rate" -e signed -b 16 -c 1 "$1" "$2"; }
 harness_window_definition=$harness_root/src/ui/main_window.cpp
 program_title=$(sed -n 's/^ *\.title = "\(.*\)",$/\1/p' "$harness_window_definition")
 
+# Where window $1's client area stands on the screen: "left top width height".
+window_client_geometry() {
+  xwininfo -id "$1" | awk '
+    /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
+}
+
 find_program_window() {
   timeout "$window_timeout" xdotool search --sync --name "^$program_title\$" | head -n1
 }

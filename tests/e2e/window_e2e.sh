@@ -33,11 +33,7 @@ pids+=("$app")
 window=$(find_program_window)
 [ -n "$window" ] || fail "the window did not appear"
 [ "$(xdotool getwindowname "$window")" = "$program_title" ] || fail "wrong title"
-geometry=$(xwininfo -id "$window")
-left=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$geometry")
-top=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$geometry")
-width=$(awk '/Width:/ { print $2 }' <<<"$geometry")
-height=$(awk '/Height:/ { print $2 }' <<<"$geometry")
+read -r left top width height < <(window_client_geometry "$window")
 # No window manager here, so no frame: outer and client size are one.
 [ "$left,$top,${width}x$height" = "324,226,375x315" ] ||
   fail "window at $left,$top size ${width}x$height, expected 324,226 375x315"
@@ -107,8 +103,8 @@ small=$!
 pids+=("$small")
 window=$(find_program_window)
 [ -n "$window" ] || fail "the window did not appear on the small screen"
-geometry=$(xwininfo -id "$window")
-corner="$(awk '/Absolute upper-left X/ { print $4 }' <<<"$geometry"),$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$geometry")"
+read -r left top _ < <(window_client_geometry "$window")
+corner="$left,$top"
 [ "$corner" = "-27,-37" ] || fail "on a 320x240 screen the window is at $corner, expected -27,-37"
 echo "ok: on a 320x240 screen the window opens at $corner"
 xdotool windowfocus --sync "$window" key Escape

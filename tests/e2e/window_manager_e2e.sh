@@ -28,12 +28,8 @@ xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" ||
 # The frame's outer geometry: the client's place and size with the frame
 # the window manager says it drew around it.
 frame_geometry() {
-  local info extents left right top bottom x y width height
-  info=$(xwininfo -id "$window")
-  x=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
-  y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
-  width=$(awk '/Width:/ { print $2 }' <<<"$info")
-  height=$(awk '/Height:/ { print $2 }' <<<"$info")
+  local extents left right top bottom x y width height
+  read -r x y width height < <(window_client_geometry "$window")
   extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ,)
   read -r left right top bottom <<<"${extents:-0 0 0 0}"
   echo "$((x - left)),$((y - top)) $((width + left + right))x$((height + top + bottom))"
