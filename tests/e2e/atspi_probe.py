@@ -64,6 +64,5 @@ for name, low, high in (("音量", 0, 100), ("速度", -10, 10)):
         fail("slider %s is labelled by %r" % (name, labelled_by(slider)))
     print("ok: slider %s, labelled by its label, runs %d..%d, now %d"
           % (name, low, high, value.currentValue))
-for name in ("朗读", sys.argv[2]):
-    named(window, pyatspi.ROLE_PUSH_BUTTON, name)
-print("ok: the buttons are named 朗读 and %s" % sys.argv[2])
+buttons = [named(window, pyatspi.ROLE_PUSH_BUTTON, name) for name in ("朗读", sys.argv[2])]
+print("ok: the buttons are named 朗读 and %s (role %r)" % (sys.argv[2], buttons[0].getRoleName()))
