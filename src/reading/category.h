@@ -34,8 +34,18 @@ std::u32string_view TextBefore(const Cursor& at);
 std::u32string_view EndingAmong(std::u32string_view text,
                                 std::initializer_list<std::u32string_view> words);
 
+// What a category's matches start with, so that the table tries at each
+// place only the rows that could match there.
+enum StartsWith : unsigned {
+  kDigit = 1,   // 0-9
+  kLetter = 2,  // a-z, A-Z
+  kHan = 4,     // a Chinese character
+  kOther = 8,   // anything else: signs, marks, spaces
+};
+
 struct Category {
   std::string_view name;
+  unsigned starts;  // StartsWith, or'd
   // How many characters from the cursor the category reads; 0 when what
   // stands there is not one of its kind.
   std::size_t (*match)(const Cursor& at);

@@ -86,64 +86,65 @@ void SpellGap(const Cursor& at, std::size_t length, Normalised& out) {
 // the rule that decides is the row's comment, and the order of the rows.
 constexpr Category kCategories[] = {
     // A token with "://", starting "www.", or with an @ and a dot after it.
-    {"web or mail address", MatchWebAddress, SpellWebAddress},
+    {"web or mail address", kDigit | kLetter, MatchWebAddress, SpellWebAddress},
     // A currency sign or code right before a number: ￥100, A$5, USD 20.
-    {"money", MatchMoney, SpellMoney},
+    {"money", kLetter | kOther, MatchMoney, SpellMoney},
     // A number after 拨打, 电话, 热线, 报警, 致电, 手机 or 号码 (1 is 幺), or
     // after 尾号, 编号, 账号, 卡号, 单号, 工号 or 学号 (1 is 一), with at
     // most 是, 为, a colon or spaces between, is a code: digit by digit.
-    {"code named by the word before it", MatchCodeByContext, SpellCodeByContext},
+    {"code named by the word before it", kDigit, MatchCodeByContext, SpellCodeByContext},
     // a:b or a-b after 比分, or 以a-b before 胜, 获胜, 取胜, 战胜, 击败, 负,
     // 落败 or 告负, is a score: a比b. Tried before times, so 比分10:12 is a
     // score.
-    {"score", MatchScore, SpellRatio},
+    {"score", kDigit, MatchScore, SpellRatio},
     // y/m/d, y-m-d and y.m.d; y/m, and y-m with a two-digit month; the year
     // has four digits, the month is 1-12 and the day 1-31. y.m is a decimal
     // (2025.3), and 2000-3000元 a range.
-    {"date in digits", MatchNumericDate, SpellNumericDate},
+    {"date in digits", kDigit, MatchNumericDate, SpellNumericDate},
     // m/d is a date where the text says so: after 日期, or before 周, 星期
     // or 礼拜 (in brackets or not). Otherwise it is a fraction.
-    {"month and day", MatchMonthAndDay, SpellMonthAndDay},
+    {"month and day", kDigit, MatchMonthAndDay, SpellMonthAndDay},
     // Three or more groups of digits joined by dots, not a date (tried
     // above), or two after v or 版本: an address or a version, digit by digit.
-    {"address or version", MatchDottedCode, SpellDottedCode},
+    {"address or version", kDigit, MatchDottedCode, SpellDottedCode},
     // h:mm and h:mm:ss, with a colon of either width, hour 0-24 and two-digit
     // minutes; a.m. or p.m. after it gives the time of day.
-    {"time", MatchTime, SpellTime},
+    {"time", kDigit, MatchTime, SpellTime},
     // a:b that is not a time: a ratio, a比b (1:1000, 16:9).
-    {"ratio", MatchRatio, SpellRatio},
+    {"ratio", kDigit, MatchRatio, SpellRatio},
     // Four digits before 年 are a year, digit by digit; 1-12 before 月 a
     // month (1月 yi1 yue4, but 1个月 is a count); 1-31 before 日 or 号
     // straight after a month, a day.
-    {"year, month or day", MatchChineseDatePart, SpellChineseDatePart},
+    {"year, month or day", kDigit, MatchChineseDatePart, SpellChineseDatePart},
     // Two digits before 后 are a generation: 80后 is 八零后, 00后 零零后.
-    {"generation", MatchDecade, SpellDigitsAsDate},
+    {"generation", kDigit, MatchDecade, SpellDigitsAsDate},
     // a/b that is no date: 1/4 is 四分之一.
-    {"fraction", MatchFraction, SpellFraction},
+    {"fraction", kDigit, MatchFraction, SpellFraction},
     // a-b before a measure word, % or ℃, a not starting with 0: 3-5个 is
     // 三到五个.
-    {"range", MatchRange, SpellRange},
+    {"range", kDigit, MatchRange, SpellRange},
     // Other groups of digits joined by dashes: a phone number, digit by digit.
-    {"digit groups", MatchDigitGroups, SpellDigitGroups},
+    {"digit groups", kDigit, MatchDigitGroups, SpellDigitGroups},
     // Digits starting with 0, or more than eight: a code, digit by digit.
-    {"long number", MatchLongDigits, SpellLongDigits},
-    {"percentage", MatchPercent, SpellPercent},
+    {"long number", kDigit, MatchLongDigits, SpellLongDigits},
+    {"percentage", kDigit, MatchPercent, SpellPercent},
     // A number, with its minus sign, thousands separators, decimals, and k
     // (千) or w (万) after it when no letter follows: 3w is 三万.
-    {"number", MatchQuantity, SpellQuantity},
+    {"number", kDigit | kOther, MatchQuantity, SpellQuantity},
     // Latin letters straight after a number (or one space after it) that
     // name a unit: 5km, 3 kg, 120km/h, 8GB.
-    {"unit after a number", MatchUnitAfterNumber, SpellUnit},
+    {"unit after a number", kLetter | kOther, MatchUnitAfterNumber, SpellUnit},
     // Two or more Chinese numerals: 一千零一, 一九九八.
-    {"Chinese numerals", MatchChineseNumerals, SpellAsNumber},
-    {"Chinese", MatchChinese, SpellChinese},
-    {"Latin word", MatchLatinWord, SpellLatinWord},
-    // A unit's own sign wherever it stands: ℃, ㎞.
-    {"unit sign", MatchUnitSign, SpellUnit},
-    {"symbol", MatchSymbol, SpellSymbol},
-    {"pause", MatchPause, SpellPause},
+    {"Chinese numerals", kHan, MatchChineseNumerals, SpellAsNumber},
+    // A unit's own sign wherever it stands: ℃, ㎞, and the old one-character
+    // units such as 嗧 (加仑).
+    {"unit sign", kHan | kOther, MatchUnitSign, SpellUnit},
+    {"Chinese", kHan, MatchChinese, SpellChinese},
+    {"Latin word", kLetter, MatchLatinWord, SpellLatinWord},
+    {"pause", kOther, MatchPause, SpellPause},
+    {"symbol", kOther, MatchSymbol, SpellSymbol},
     // Spaces, and what has nothing to say: emoji, pictographs, other scripts.
-    {"gap", MatchAnything, SpellGap},
+    {"gap", kDigit | kLetter | kHan | kOther, MatchAnything, SpellGap},
 };
 
 }  // namespace
@@ -151,8 +152,17 @@ constexpr Category kCategories[] = {
 Normalised Normalise(std::u16string_view text) {
   const std::u32string folded = Fold(text);
   Normalised out;
+  out.Reserve(folded.size());
   for (Cursor at{folded, 0}; at.at < folded.size();) {
+    const char32_t c = at[0];
+    const unsigned starts = IsDigit(c)         ? kDigit
+                            : IsLatinLetter(c) ? kLetter
+                            : IsHan(c)         ? kHan
+                                               : kOther;
     for (const Category& category : kCategories) {
+      if ((category.starts & starts) == 0) {
+        continue;
+      }
       if (const std::size_t length = category.match(at); length > 0) {
         category.spell(at, length, out);
         at.at += length;
@@ -161,15 +171,6 @@ Normalised Normalise(std::u16string_view text) {
     }
   }
   return out;
-}
-
-bool IsHan(char32_t c) {
-  return c == U'〇' || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-         (c >= 0xF900 && c <= 0xFAFF);
-}
-
-bool IsLatinLetter(char32_t c) {
-  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
 }
 
 std::u32string_view TextBefore(const Cursor& at) {

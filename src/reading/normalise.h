@@ -16,8 +16,14 @@ namespace reading {
 Normalised Normalise(std::u16string_view text);
 
 // Chinese characters, which the pinyin table reads.
-bool IsHan(char32_t c);
+constexpr bool IsHan(char32_t c) {
+  return c == U'〇' || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF);
+}
+
 // ASCII letters, which are read in English.
-bool IsLatinLetter(char32_t c);
+constexpr bool IsLatinLetter(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
 
 }  // namespace reading

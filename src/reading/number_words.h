@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,20 @@ char32_t MultiplierPlace(char32_t letter);
 // A written number scaled by a place (0 for none): 2 and 万 is 两万, 3.5
 // and 万 三点五万.
 std::u32string ScaledQuantity(const WrittenNumber& number, char32_t place, char32_t next);
+
+// A quick first test of whether c may be one of chars: one bit for each
+// value of c's low six bits. Chinese text is scanned with it character by
+// character for what ends a run of plain text, which is rare.
+constexpr std::uint64_t BitsOf(std::u32string_view chars) {
+  std::uint64_t bits = 0;
+  for (const char32_t c : chars) {
+    bits |= std::uint64_t{1} << (c % 64);
+  }
+  return bits;
+}
+constexpr bool MayBeOneOf(std::uint64_t bits, char32_t c) {
+  return ((bits >> (c % 64)) & 1) != 0;
+}
 
 // The length of the run of digits at the start of text.
 std::size_t DigitCount(std::u32string_view text);

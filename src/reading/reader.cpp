@@ -169,6 +169,8 @@ Units Reader::Read(std::u16string_view text) const {
   // one run, so that 2个 segments as 两个; signs and Latin words part runs.
   std::u16string run;
   std::vector<bool> keeps_tone;
+  run.reserve(spans.Text().size());
+  keeps_tone.reserve(spans.Text().size());
   const auto read_run = [&] {
     if (!run.empty()) {
       han.Read(run, keeps_tone);

@@ -23,6 +23,11 @@ void Normalised::Add(SpanKind kind, std::u32string_view said) {
   }
 }
 
+void Normalised::Reserve(std::size_t characters) {
+  text_.reserve(characters);
+  ends_.reserve(characters / 4);
+}
+
 Span Normalised::operator[](std::size_t i) const {
   const std::size_t begin = i == 0 ? 0 : ends_[i - 1].end;
   return {ends_[i].kind, std::u32string_view(text_).substr(begin, ends_[i].end - begin)};

@@ -34,6 +34,8 @@ class Normalised {
   // Adds a span; nothing for empty words. Chinese text and gaps join the
   // span before them when it is of their kind.
   void Add(SpanKind kind, std::u32string_view said);
+  // Room for about this many characters of words.
+  void Reserve(std::size_t characters);
 
   // What every span says, end to end: the Chinese text that is read.
   const std::u32string& Text() const { return text_; }

@@ -81,16 +81,24 @@ const Unit* UnitAt(std::u32string_view text) {
 
 // The units that are one sign of their own: ℃, ㎞.
 bool IsUnitSign(char32_t c) {
-  static const std::u32string kSigns = [] {
-    std::u32string signs;
+  static constexpr std::uint64_t kBits = [] {
+    std::uint64_t bits = 0;
     for (const Unit& unit : kUnits) {
       if (unit.written.size() == 1 && !IsLatinLetter(unit.written[0])) {
-        signs += unit.written;
+        bits |= BitsOf(unit.written);
       }
     }
-    return signs;
+    return bits;
   }();
-  return kSigns.find(c) != std::u32string::npos;
+  if (!MayBeOneOf(kBits, c)) {
+    return false;
+  }
+  for (const Unit& unit : kUnits) {
+    if (unit.written.size() == 1 && unit.written[0] == c && !IsLatinLetter(c)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace

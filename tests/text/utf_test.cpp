@@ -50,6 +50,16 @@ TEST(NarrowUtf16, NarrowsAndReplacesUnpairedSurrogates) {
   }
 }
 
+TEST(DecodeToCodePoints, DecodesLikeTheWideningFunctions) {
+  EXPECT_EQ(DecodeUtf8("青a\xF0\x9F\x98\x80"), U"青a😀");
+  EXPECT_EQ(DecodeUtf8("\xC0\xAF\xE9\x9D"), U"\uFFFD\uFFFD\uFFFD") << "overlong, then cut short";
+  EXPECT_EQ(DecodeUtf16(u"青😀"), U"青😀");
+  EXPECT_EQ(DecodeUtf16(std::u16string(u"a\xDC00\xD800", 3)), U"a\uFFFD\uFFFD");
+  EXPECT_EQ(EncodeUtf8(U"青😀"), "青😀");
+  EXPECT_EQ(EncodeUtf8(std::u32string{0xD800, 0x110000}), "\xEF\xBF\xBD\xEF\xBF\xBD")
+      << "not scalar values";
+}
+
 TEST(Utf, RoundTripsEveryScalarValue) {
   std::u16string all;
   for (char32_t c = 1; c <= 0x10FFFF; ++c) {
@@ -66,6 +76,8 @@ TEST(Utf, RoundTripsEveryScalarValue) {
   const auto narrow = NarrowUtf16(all);
   ASSERT_TRUE(narrow.has_value());
   EXPECT_EQ(WidenUtf8(*narrow), all);
+  EXPECT_EQ(EncodeUtf8(DecodeUtf8(*narrow)), *narrow);
+  EXPECT_EQ(DecodeUtf16(all), DecodeUtf8(*narrow));
 }
 
 }  // namespace
