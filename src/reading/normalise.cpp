@@ -52,11 +52,15 @@ bool IsPauseMark(char32_t c) {
 // Chinese text runs up to the next thing that is read otherwise: Chinese
 // numerals, or a unit's sign.
 std::size_t MatchChinese(const Cursor& at) {
-  std::size_t length = 0;
-  for (Cursor c = at;
-       IsHan(c[0]) && (length == 0 || (MatchChineseNumerals(c) == 0 && MatchUnitSign(c) == 0));
-       ++c.at) {
-    ++length;
+  constexpr std::uint64_t kNumeralBits = BitsOf(kChineseNumerals);
+  if (!IsHan(at[0])) {
+    return 0;
+  }
+  std::size_t length = 1;
+  for (Cursor c{at.text, at.at + 1}; IsHan(c[0]); ++c.at, ++length) {
+    if ((MayBeOneOf(kNumeralBits, c[0]) && MatchChineseNumerals(c) > 0) || MatchUnitSign(c) > 0) {
+      break;
+    }
   }
   return length;
 }

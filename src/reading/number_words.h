@@ -13,6 +13,10 @@ namespace reading {
 // 零 to 九, by digit.
 inline constexpr std::u32string_view kDigitNames = U"零一二三四五六七八九";
 
+// The numerals of numbers written in Chinese. 两 is left out: 一两天 is a
+// count, yi4 liang3, not a number.
+inline constexpr std::u32string_view kChineseNumerals = U"〇零一二三四五六七八九十百千万亿";
+
 bool IsDigit(char32_t c);
 
 // Whether a mark between two digits joins them into one thing to read, so

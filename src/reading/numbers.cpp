@@ -223,13 +223,12 @@ void SpellQuantity(const Cursor& at, std::size_t length, Normalised& out) {
 }
 
 std::size_t MatchChineseNumerals(const Cursor& at) {
-  // 两 is left out: 一两天 is a count, yi4 liang3.
-  constexpr std::u32string_view kNumerals = U"〇零一二三四五六七八九十百千万亿";
-  if (!MayBeOneOf(BitsOf(kNumerals), at[0])) {
+  if (!MayBeOneOf(BitsOf(kChineseNumerals), at[0])) {
     return 0;
   }
   std::size_t length = 0;
-  while (kNumerals.find(at[static_cast<std::ptrdiff_t>(length)]) != std::u32string_view::npos) {
+  while (kChineseNumerals.find(at[static_cast<std::ptrdiff_t>(length)]) !=
+         std::u32string_view::npos) {
     ++length;
   }
   return length >= 2 ? length : 0;

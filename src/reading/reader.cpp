@@ -199,7 +199,7 @@ Units Reader::Read(std::u16string_view text) const {
         for (std::size_t i = 0; i < span.said.size(); ++i) {
           // Outside the basic plane, the table has no readings to give.
           run.push_back(span.said[i] < 0x10000 ? static_cast<char16_t>(span.said[i]) : u'\0');
-          keeps_tone.push_back(OneKeepsFirstTone(span, i));
+          keeps_tone.push_back(span.said[i] == U'一' && OneKeepsFirstTone(span, i));
         }
         if (span.kind == SpanKind::kSymbol) {
           read_run();
