@@ -30,9 +30,9 @@ struct Cursor {
 // join a word to what it introduces: "电话是 " is 电话.
 std::u32string_view TextBefore(const Cursor& at);
 
-// The first of words that text ends with; empty when none.
-std::u32string_view EndingAmong(std::u32string_view text,
-                                std::initializer_list<std::u32string_view> words);
+// Whether text ends, or starts, with one of words.
+bool EndsWithAny(std::u32string_view text, std::initializer_list<std::u32string_view> words);
+bool StartsWithAny(std::u32string_view text, std::initializer_list<std::u32string_view> words);
 
 // What a category's matches start with, so that the table tries at each
 // place only the rows that could match there.

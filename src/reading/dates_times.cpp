@@ -161,9 +161,8 @@ std::size_t MatchMonthAndDay(const Cursor& at) {
   while (!after.empty() && (after[0] == U' ' || after[0] == U'(' || after[0] == U'（')) {
     after.remove_prefix(1);
   }
-  const bool weekday =
-      after.starts_with(U"周") || after.starts_with(U"星期") || after.starts_with(U"礼拜");
-  return weekday || !EndingAmong(TextBefore(at), {U"日期"}).empty() ? length : 0;
+  const bool weekday = StartsWithAny(after, {U"周", U"星期", U"礼拜"});
+  return weekday || EndsWithAny(TextBefore(at), {U"日期"}) ? length : 0;
 }
 
 void SpellMonthAndDay(const Cursor& at, std::size_t length, Normalised& out) {

@@ -186,14 +186,22 @@ std::u32string_view TextBefore(const Cursor& at) {
   return before;
 }
 
-std::u32string_view EndingAmong(std::u32string_view text,
-                                std::initializer_list<std::u32string_view> words) {
+bool EndsWithAny(std::u32string_view text, std::initializer_list<std::u32string_view> words) {
   for (const std::u32string_view word : words) {
     if (text.ends_with(word)) {
-      return word;
+      return true;
     }
   }
-  return {};
+  return false;
+}
+
+bool StartsWithAny(std::u32string_view text, std::initializer_list<std::u32string_view> words) {
+  for (const std::u32string_view word : words) {
+    if (text.starts_with(word)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace reading

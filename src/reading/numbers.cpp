@@ -42,12 +42,10 @@ bool StartsNumber(const Cursor& at) {
 // word names no code.
 char32_t CodeOne(const Cursor& at) {
   const std::u32string_view before = TextBefore(at);
-  if (!EndingAmong(before, {U"拨打", U"电话", U"热线", U"报警", U"致电", U"手机", U"号码"})
-           .empty()) {
+  if (EndsWithAny(before, {U"拨打", U"电话", U"热线", U"报警", U"致电", U"手机", U"号码"})) {
     return U'幺';
   }
-  if (!EndingAmong(before, {U"尾号", U"编号", U"账号", U"卡号", U"单号", U"工号", U"学号"})
-           .empty()) {
+  if (EndsWithAny(before, {U"尾号", U"编号", U"账号", U"卡号", U"单号", U"工号", U"学号"})) {
     return U'一';
   }
   return 0;
@@ -88,8 +86,8 @@ std::size_t MatchDottedCode(const Cursor& at) {
     return 0;
   }
   const Groups groups = DigitGroups(at.Rest(), U".");
-  const bool version = at[-1] == U'v' || at[-1] == U'V' ||
-                       !EndingAmong(TextBefore(at), {U"版本", U"版本号"}).empty();
+  const bool version =
+      at[-1] == U'v' || at[-1] == U'V' || EndsWithAny(TextBefore(at), {U"版本", U"版本号"});
   return groups.count >= 3 || (groups.count == 2 && version) ? groups.length : 0;
 }
 
@@ -109,13 +107,10 @@ std::size_t MatchScore(const Cursor& at) {
   if (groups.count != 2) {
     return 0;
   }
-  const bool after_score = !EndingAmong(TextBefore(at), {U"比分"}).empty();
+  const bool after_score = EndsWithAny(TextBefore(at), {U"比分"});
   const std::u32string_view after = at.Rest().substr(groups.length);
-  const bool won_by =
-      at[-1] == U'以' &&
-      (after.starts_with(U"获胜") || after.starts_with(U"取胜") || after.starts_with(U"战胜") ||
-       after.starts_with(U"击败") || after.starts_with(U"胜") || after.starts_with(U"负") ||
-       after.starts_with(U"落败") || after.starts_with(U"告负"));
+  const bool won_by = at[-1] == U'以' && StartsWithAny(after, {U"获胜", U"取胜", U"战胜", U"击败",
+                                                               U"胜", U"负", U"落败", U"告负"});
   return after_score || won_by ? groups.length : 0;
 }
 
