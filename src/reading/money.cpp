@@ -24,8 +24,15 @@ constexpr Currency kCurrencies[] = {
 // The currency written at the cursor and where its amount starts; nothing
 // when no amount follows it.
 const Currency* CurrencyAt(const Cursor& at, std::size_t& amount) {
-  if (IsLatinLetter(at[-1])) {
-    return nullptr;  // the end of a longer word
+  static constexpr std::uint64_t kFirstBits = [] {
+    std::uint64_t bits = 0;
+    for (const Currency& currency : kCurrencies) {
+      bits |= BitsOf(currency.written.substr(0, 1));
+    }
+    return bits;
+  }();
+  if (!MayBeOneOf(kFirstBits, at[0]) || IsLatinLetter(at[-1])) {
+    return nullptr;  // no currency, or the end of a longer word
   }
   for (const Currency& currency : kCurrencies) {
     if (!at.Rest().starts_with(currency.written)) {

@@ -1,5 +1,7 @@
 // Units of measure: the one table of their names, read after a number in
 // Latin letters (5km, 3 kg, 120km/h) or wherever their own sign stands (℃).
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "category.h"
@@ -79,26 +81,31 @@ const Unit* UnitAt(std::u32string_view text) {
   return found;
 }
 
-// The units that are one sign of their own: ℃, ㎞.
-bool IsUnitSign(char32_t c) {
-  static constexpr std::uint64_t kBits = [] {
-    std::uint64_t bits = 0;
-    for (const Unit& unit : kUnits) {
-      if (unit.written.size() == 1 && !IsLatinLetter(unit.written[0])) {
-        bits |= BitsOf(unit.written);
-      }
-    }
-    return bits;
-  }();
-  if (!MayBeOneOf(kBits, c)) {
-    return false;
-  }
+// The units that are one sign of their own: ℃, ㎞, 嗧.
+constexpr bool IsSignOnly(const Unit& unit) {
+  return unit.written.size() == 1 && !IsLatinLetter(unit.written[0]);
+}
+constexpr std::size_t kSignCount = [] {
+  std::size_t count = 0;
   for (const Unit& unit : kUnits) {
-    if (unit.written.size() == 1 && unit.written[0] == c && !IsLatinLetter(c)) {
-      return true;
+    count += IsSignOnly(unit) ? 1 : 0;
+  }
+  return count;
+}();
+constexpr std::array<char32_t, kSignCount> kSigns = [] {
+  std::array<char32_t, kSignCount> signs{};
+  std::size_t i = 0;
+  for (const Unit& unit : kUnits) {
+    if (IsSignOnly(unit)) {
+      signs[i++] = unit.written[0];
     }
   }
-  return false;
+  return signs;
+}();
+
+bool IsUnitSign(char32_t c) {
+  constexpr std::uint64_t kBits = BitsOf(std::u32string_view(kSigns.data(), kSigns.size()));
+  return MayBeOneOf(kBits, c) && std::find(kSigns.begin(), kSigns.end(), c) != kSigns.end();
 }
 
 }  // namespace

@@ -140,11 +140,15 @@ std::u32string DecodeUtf8(std::string_view text) {
 }
 
 std::u32string DecodeUtf16(std::u16string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
+  // Never more code points than code units; written in place, as the
+  // reading front-end decodes every sentence it reads.
+  std::u32string out(text.size(), U'\0');
+  std::size_t length = 0;
   for (std::size_t i = 0; i < text.size();) {
-    out.push_back(DecodeOne(text, i));
+    const char16_t unit = text[i];
+    out[length++] = unit < 0xD800 || unit > 0xDFFF ? text[i++] : DecodeOne(text, i);
   }
+  out.resize(length);
   return out;
 }
 
