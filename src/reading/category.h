@@ -71,6 +71,8 @@ std::size_t MatchLongDigits(const Cursor& at);
 void SpellLongDigits(const Cursor& at, std::size_t length, Normalised& out);
 std::size_t MatchPercent(const Cursor& at);
 void SpellPercent(const Cursor& at, std::size_t length, Normalised& out);
+std::size_t MatchRangeMark(const Cursor& at);
+void SpellRangeMark(const Cursor& at, std::size_t length, Normalised& out);
 std::size_t MatchQuantity(const Cursor& at);
 void SpellQuantity(const Cursor& at, std::size_t length, Normalised& out);
 std::size_t MatchChineseNumerals(const Cursor& at);

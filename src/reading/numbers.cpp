@@ -196,6 +196,24 @@ void SpellPercent(const Cursor& at, std::size_t length, Normalised& out) {
               Quantity(number.whole, number.fraction, 0));
 }
 
+std::size_t MatchRangeMark(const Cursor& at) {
+  if (at[0] != U'-' && at[0] != U'~' && at[0] != U'～') {
+    return 0;
+  }
+  const Cursor next{at.text, at.at + 1};
+  // A tilde is never a minus sign: -3~5℃ is 负三到五摄氏度.
+  const bool tilde = at[0] != U'-' && (IsDigit(at[-1]) || at[-1] == U'%') &&
+                     (IsDigit(at[1]) || (at[1] == U'-' && IsDigit(at[2])));
+  const bool percentages = at[-1] == U'%' && MatchPercent(next) > 0;
+  const bool times = IsDigit(at[-1]) && IsDigit(at[-2]) && (at[-3] == U':' || at[-3] == U'：') &&
+                     MatchTime(next) > 0;
+  return tilde || percentages || times ? 1 : 0;
+}
+
+void SpellRangeMark(const Cursor&, std::size_t, Normalised& out) {
+  out.Add(SpanKind::kChinese, U"到");
+}
+
 std::size_t MatchQuantity(const Cursor& at) {
   const bool minus = at[0] == U'-' && !IsDigit(at[-1]) && !IsLatinLetter(at[-1]);
   const Cursor number{at.text, at.at + (minus ? 1 : 0)};
