@@ -135,7 +135,7 @@ constexpr Category kCategories[] = {
     // A tilde between numbers, or a dash between two times or two
     // percentages, is 到: 3~5天, 8:00-9:00, 30%-40%. Tried before numbers,
     // so the dash is no minus sign.
-    {"range of times or percentages", kOther, MatchRangeMark, SpellRangeMark},
+    {"range mark", kOther, MatchRangeMark, SpellRangeMark},
     // A number, with its minus sign, thousands separators, decimals, and k
     // (千) or w (万) after it when no letter follows: 3w is 三万.
     {"number", kDigit | kOther, MatchQuantity, SpellQuantity},
