@@ -75,6 +75,8 @@ std::size_t MatchRangeMark(const Cursor& at);
 void SpellRangeMark(const Cursor& at, std::size_t length, Normalised& out);
 std::size_t MatchQuantity(const Cursor& at);
 void SpellQuantity(const Cursor& at, std::size_t length, Normalised& out);
+std::size_t MatchOrdinal(const Cursor& at);
+void SpellOrdinal(const Cursor& at, std::size_t length, Normalised& out);
 std::size_t MatchChineseNumerals(const Cursor& at);
 void SpellAsNumber(const Cursor& at, std::size_t length, Normalised& out);
 

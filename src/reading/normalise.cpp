@@ -1,5 +1,8 @@
 #include "normalise.h"
 
+#include <array>
+#include <cstdint>
+
 #include "category.h"
 #include "number_words.h"
 #include "text/utf.h"
@@ -49,21 +52,8 @@ bool IsPauseMark(char32_t c) {
          std::u32string_view::npos;
 }
 
-// Chinese text runs up to the next thing that is read otherwise: Chinese
-// numerals, or a unit's sign.
-std::size_t MatchChinese(const Cursor& at) {
-  constexpr std::uint64_t kNumeralBits = BitsOf(kChineseNumerals);
-  if (!IsHan(at[0])) {
-    return 0;
-  }
-  std::size_t length = 1;
-  for (Cursor c{at.text, at.at + 1}; IsHan(c[0]); ++c.at, ++length) {
-    if ((MayBeOneOf(kNumeralBits, c[0]) && MatchChineseNumerals(c) > 0) || MatchUnitSign(c) > 0) {
-      break;
-    }
-  }
-  return length;
-}
+// A run of Chinese text; defined below the table, which it looks in.
+std::size_t MatchChinese(const Cursor& at);
 
 void SpellChinese(const Cursor& at, std::size_t length, Normalised& out) {
   out.Add(SpanKind::kChinese, at.Rest().substr(0, length));
@@ -142,6 +132,9 @@ constexpr Category kCategories[] = {
     // Latin letters straight after a number (or one space after it) that
     // name a unit: 5km, 3 kg, 120km/h, 8GB.
     {"unit after a number", kLetter | kOther, MatchUnitAfterNumber, SpellUnit},
+    // 第 and digits: an ordinal, a name and not a count (第1名 di4 yi1 ming2,
+    // 第2名 第二名).
+    {"ordinal", kHan, MatchOrdinal, SpellOrdinal},
     // Two or more Chinese numerals: 一千零一, 一九九八.
     {"Chinese numerals", kHan, MatchChineseNumerals, SpellAsNumber},
     // A unit's own sign wherever it stands: ℃, ㎞, and the old one-character
@@ -155,6 +148,46 @@ constexpr Category kCategories[] = {
     {"gap", kDigit | kLetter | kHan | kOther, MatchAnything, SpellGap},
 };
 
+// The rows that can start at each kind of character, in the table's order.
+struct Rows {
+  std::array<std::uint8_t, std::size(kCategories)> index{};
+  std::size_t count = 0;
+};
+constexpr std::array<Rows, 4> kRowsByStart = [] {
+  std::array<Rows, 4> rows{};
+  for (std::size_t start = 0; start < rows.size(); ++start) {
+    for (std::size_t row = 0; row < std::size(kCategories); ++row) {
+      if ((kCategories[row].starts & (1u << start)) != 0) {
+        rows[start].index[rows[start].count++] = static_cast<std::uint8_t>(row);
+      }
+    }
+  }
+  return rows;
+}();
+
+const Rows& RowsStartingWith(char32_t c) {
+  return kRowsByStart[IsDigit(c) ? 0 : IsLatinLetter(c) ? 1 : IsHan(c) ? 2 : 3];
+}
+
+// Chinese characters up to one where a row above this one matches (a
+// numeral, 第 and digits, a unit's sign).
+std::size_t MatchChinese(const Cursor& at) {
+  const Rows& rows = RowsStartingWith(U'中');
+  std::size_t length = 0;
+  for (Cursor c = at; IsHan(c[0]); ++c.at, ++length) {
+    for (std::size_t k = 0; length > 0 && k < rows.count; ++k) {
+      const Category& row = kCategories[rows.index[k]];
+      if (row.match == MatchChinese) {
+        break;
+      }
+      if (row.match(c) > 0) {
+        return length;
+      }
+    }
+  }
+  return length;
+}
+
 }  // namespace
 
 Normalised Normalise(std::u16string_view text) {
@@ -162,15 +195,9 @@ Normalised Normalise(std::u16string_view text) {
   Normalised out;
   out.Reserve(folded.size());
   for (Cursor at{folded, 0}; at.at < folded.size();) {
-    const char32_t c = at[0];
-    const unsigned starts = IsDigit(c)         ? kDigit
-                            : IsLatinLetter(c) ? kLetter
-                            : IsHan(c)         ? kHan
-                                               : kOther;
-    for (const Category& category : kCategories) {
-      if ((category.starts & starts) == 0) {
-        continue;
-      }
+    const Rows& rows = RowsStartingWith(at[0]);
+    for (std::size_t k = 0; k < rows.count; ++k) {
+      const Category& category = kCategories[rows.index[k]];
       if (const std::size_t length = category.match(at); length > 0) {
         category.spell(at, length, out);
         at.at += length;

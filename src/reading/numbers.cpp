@@ -229,10 +229,20 @@ void SpellQuantity(const Cursor& at, std::size_t length, Normalised& out) {
   const Cursor number{at.text, at.at + (minus ? 1 : 0)};
   const WrittenNumber written = ReadWrittenNumber(number.Rest());
   const char32_t place = PlaceAfter(number, written.length);
-  // An ordinal takes no 两: 第2名 is 第二名.
-  const char32_t next = at[-1] == U'第' ? 0 : at[static_cast<std::ptrdiff_t>(length)];
+  const char32_t next = at[static_cast<std::ptrdiff_t>(length)];
   out.Add(SpanKind::kNumber, (minus ? std::u32string(U"负") : std::u32string()) +
                                  ScaledQuantity(written, place, next));
+}
+
+std::size_t MatchOrdinal(const Cursor& at) {
+  return at[0] == U'第' && StartsNumber(Cursor{at.text, at.at + 1})
+             ? 1 + DigitCount(at.Rest().substr(1))
+             : 0;
+}
+
+void SpellOrdinal(const Cursor& at, std::size_t length, Normalised& out) {
+  // A name, not a count: 第2名 is 第二名, and its 一 keeps its tone.
+  out.Add(SpanKind::kNumber, U"第" + Cardinal(at.Rest().substr(1, length - 1)));
 }
 
 std::size_t MatchChineseNumerals(const Cursor& at) {

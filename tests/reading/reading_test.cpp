@@ -168,6 +168,8 @@ TEST_F(ReadingTest, OneInANumberIsTheDigitUnlessItCounts) {
       {u"10.0.0.1", "yi1 ling2 dian3 ling2 dian3 ling2 dian3 yi1"},
       {u"拨打110", "bo1 da3 yao1 yao1 ling2"},
       {u"一千零一", "yi4 qian1 ling2 yi1"},
+      {u"第1名", "di4 yi1 ming2"},
+      {u"第100名", "di4 yi4 bai3 ming2"},
       {u"1w", "yi2 wan4"},
       {u"1个", "yi2 ge4"},
       {u"1km", "yi4 gong1 li3"},
