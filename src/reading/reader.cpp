@@ -23,9 +23,9 @@ constexpr std::u32string_view kSubjects = U"我你他她它咱您们还就也都
 struct Char {
   char16_t c;
   Syllable syllable;
-  bool alone;       // a word of one character
-  bool word_end;    // the last character of a longer word
-  bool keeps_tone;  // a 一 that is the digit one (十一, 一点五): yi1 whatever follows
+  bool alone;     // a word of one character
+  bool word_end;  // the last character of a longer word
+  One one;        // for a 一, what it is (see One)
 };
 
 // Reads runs of Chinese characters into syllables.
@@ -33,9 +33,9 @@ class RunReader {
  public:
   RunReader(const PinyinTable& table, Units& out) : table_(table), out_(out) {}
 
-  // keeps_tone[i] tells whether run[i] keeps its first tone (see Char).
-  void Read(std::u16string_view run, const std::vector<bool>& keeps_tone) {
-    Segment(run, keeps_tone);
+  // ones[i] tells what run[i] is when it is a 一 (see One).
+  void Read(std::u16string_view run, const std::vector<One>& ones) {
+    Segment(run, ones);
     for (std::size_t i = 0; i < chars_.size(); ++i) {
       ChangeInContext(i);
     }
@@ -49,7 +49,7 @@ class RunReader {
  private:
   // The likeliest words that cover the run (the least total cost), the
   // longer first word among equals, each with the reading the table gives.
-  void Segment(std::u16string_view run, const std::vector<bool>& keeps_tone) {
+  void Segment(std::u16string_view run, const std::vector<One>& ones) {
     const std::size_t n = run.size();
     cost_.assign(n + 1, 0);
     length_.assign(n + 1, 1);
@@ -71,13 +71,12 @@ class RunReader {
     chars_.clear();
     for (std::size_t i = 0; i < n;) {
       if (length[i] == 1) {
-        chars_.push_back({run[i], table_.CharReading(run[i]), true, false, keeps_tone[i]});
+        chars_.push_back({run[i], table_.CharReading(run[i]), true, false, ones[i]});
         ++i;
         continue;
       }
       for (std::size_t k = 0; k < length[i]; ++k) {
-        chars_.push_back(
-            {run[i + k], readings[i][k], false, k + 1 == length[i], keeps_tone[i + k]});
+        chars_.push_back({run[i + k], readings[i][k], false, k + 1 == length[i], ones[i + k]});
       }
       i += length[i];
     }
@@ -104,14 +103,18 @@ class RunReader {
     // 看一看, 是不是.
     const bool repeated = before != 0 && before == after;
     if (c == U'一') {
-      if (chars_[i].keeps_tone) {
+      // Before a fourth or neutral tone yi2, before the others yi4.
+      const std::string_view changed = Tone(i + 1) == '4' || Tone(i + 1) == '5' ? "yi2" : "yi4";
+      if (chars_[i].one == One::kDigit) {
         Set(i, "yi1");  // 十一, 一点五, 一九九八
+      } else if (chars_[i].one == One::kCount) {
+        Set(i, after == 0 ? "yi1" : changed);  // 一百, 1个, whatever words the dictionary finds
       } else if (repeated) {
         Set(i, "yi5");
       } else if (after == 0 || chars_[i].word_end) {
         Set(i, "yi1");  // 统一, 第一, and at a pause
       } else {
-        Set(i, Tone(i + 1) == '4' || Tone(i + 1) == '5' ? "yi2" : "yi4");
+        Set(i, changed);
       }
     } else if (c == U'不') {
       Set(i, repeated ? "bu5" : Tone(i + 1) == '4' ? "bu2" : "bu4");
@@ -168,14 +171,14 @@ Units Reader::Read(std::u16string_view text) const {
   // Chinese text and the words of numbers, dates, money and units read as
   // one run, so that 2个 segments as 两个; signs and Latin words part runs.
   std::u16string run;
-  std::vector<bool> keeps_tone;
+  std::vector<One> ones;
   run.reserve(spans.Text().size());
-  keeps_tone.reserve(spans.Text().size());
+  ones.reserve(spans.Text().size());
   const auto read_run = [&] {
     if (!run.empty()) {
-      han.Read(run, keeps_tone);
+      han.Read(run, ones);
       run.clear();
-      keeps_tone.clear();
+      ones.clear();
     }
   };
   for (std::size_t s = 0; s < spans.size(); ++s) {
@@ -199,7 +202,7 @@ Units Reader::Read(std::u16string_view text) const {
         for (std::size_t i = 0; i < span.said.size(); ++i) {
           // Outside the basic plane, the table has no readings to give.
           run.push_back(span.said[i] < 0x10000 ? static_cast<char16_t>(span.said[i]) : u'\0');
-          keeps_tone.push_back(span.said[i] == U'一' && OneKeepsFirstTone(span, i));
+          ones.push_back(span.said[i] == U'一' ? OneIn(span, i) : One::kInText);
         }
         if (span.kind == SpanKind::kSymbol) {
           read_run();

@@ -33,19 +33,21 @@ Span Normalised::operator[](std::size_t i) const {
   return {ends_[i].kind, std::u32string_view(text_).substr(begin, ends_[i].end - begin)};
 }
 
-bool OneKeepsFirstTone(const Span& span, std::size_t i) {
+One OneIn(const Span& span, std::size_t i) {
   switch (span.kind) {
     case SpanKind::kChinese:
     case SpanKind::kLatin:
     case SpanKind::kPause:
     case SpanKind::kGap:
-      return false;
+      return One::kInText;
     case SpanKind::kNumber:
     case SpanKind::kMoney:
       // A count: before a place (一百) or all of the amount (1个, $1).
-      return !(i + 1 < span.said.size() && IsPlace(span.said[i + 1])) && span.said != U"一";
+      return (i + 1 < span.said.size() && IsPlace(span.said[i + 1])) || span.said == U"一"
+                 ? One::kCount
+                 : One::kDigit;
     default:
-      return true;  // digits one by one, dates, times, signs
+      return One::kDigit;  // digits one by one, dates, times, signs
   }
 }
 

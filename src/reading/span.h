@@ -51,9 +51,11 @@ class Normalised {
   std::vector<End> ends_;
 };
 
-// Whether the 一 at said[i] of a span is the digit one, yi1 whatever
-// follows (十一, 一点五, a code, a date), rather than a count whose tone
-// its neighbour decides (一百, 一万, the 一 of 1个).
-bool OneKeepsFirstTone(const Span& span, std::size_t i);
+// What the 一 at said[i] of a span is: Chinese text, whose words decide its
+// tone; the digit one, yi1 whatever follows (十一, 一点五, a code, a date);
+// or a count, whose tone the next syllable decides (一百, 一万, the 一 of
+// 1个), whatever words the dictionary finds around it.
+enum class One { kInText, kDigit, kCount };
+One OneIn(const Span& span, std::size_t i);
 
 }  // namespace reading
