@@ -96,9 +96,11 @@ QINGLI_BENCH_PACKAGES=(
 )
 
 # The Debian package (scripts/package), and the checks of what it installs:
-# the menu entry, the metadata, the icons, the manual pages.
+# the menu entry, the metadata, the icons, the manual pages. CPack finds the
+# programs' library dependencies with file and dpkg-shlibdeps.
 QINGLI_PACKAGING_PACKAGES=(
   dpkg-dev
+  file
   desktop-file-utils
   appstream
   librsvg2-bin
