@@ -3,9 +3,9 @@
 # needs at run time.
 set(CPACK_PACKAGE_NAME qingli-tts)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR 青栎工坊)
-set(CPACK_PACKAGE_CONTACT "青栎工坊")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "read Chinese text aloud (青栎工坊文字转语音工具)")
+set(CPACK_PACKAGE_VENDOR ${QINGLI_MAKER})
+set(CPACK_PACKAGE_CONTACT ${QINGLI_MAKER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "read Chinese text aloud (${QINGLI_PRODUCT_NAME})")
 set(CPACK_PACKAGE_DESCRIPTION
     "Type or paste Chinese text into one window and hear it read aloud by a
 Mandarin voice of its own, built on espeak-ng. Two sliders change the
