@@ -21,4 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # font with Chinese characters are read at run time, so they are named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "espeak-ng-data, fonts-droid-fallback")
+# Qt's Wayland platform, without which a session that has only Wayland (no
+# XWayland) cannot show the window.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 include(CPack)

@@ -284,7 +284,7 @@ void VoiceEngine::SpeakText(std::u16string_view text, std::uint64_t generation) 
         return false;
       }
     };
-    // Loads the pinyin table on the first text this process speaks.
+    // Loaded with espeak-ng (SynthesisLoop); null when no table is installed.
     const reading::Reader* reader = MandarinReader();
     while (!text.empty() && reader != nullptr) {
       const std::size_t length = NextPieceLength(text);
