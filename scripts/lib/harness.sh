@@ -239,6 +239,7 @@ read_window_from() {
     printer=$printer.exe
     runner=(wine64)
   fi
+  [ -f "$printer" ] || fail "no $printer: build its target, qingli-window-rows"
   harness_window_rows=$("${runner[@]}" "$printer" | tr -d '\r')
   [ -n "$harness_window_rows" ] || fail "$printer printed no window definition"
 }
