@@ -2,6 +2,9 @@
 // no row split by a text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
