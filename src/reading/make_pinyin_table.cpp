@@ -1,12 +1,16 @@
 // Builds the compiled pinyin table at build time from a word list (lines
-// "words<TAB>syllables<TAB>weight", '#' comments) in Traditional characters
-// and the same list line for line in Simplified characters, the Unihan
-// readings, and the hand-kept corrections (lines "words<TAB>syllables").
-// Unihan gives the readings of today's mainland standard (kTGHZ2013, else
-// kXHC1983), over the Taiwanese ones of the word list (星期 qi2, 垃圾 le4
-// se4), and a reading (kMandarin) for the characters the list lacks.
+// "words<TAB>syllables<TAB>weight", '#' comments) in Traditional characters,
+// which it reads in Simplified characters too through the conversion tables,
+// the Unihan readings, and the hand-kept corrections (lines
+// "words<TAB>syllables"). Unihan gives the readings of today's mainland
+// standard (kTGHZ2013, else kXHC1983), over the Taiwanese ones of the word
+// list (星期 qi2, 垃圾 le4 se4), and a reading (kMandarin) for the
+// characters the list lacks.
 //
-//   make_pinyin_table TRADITIONAL SIMPLIFIED UNIHAN CORRECTIONS OUTPUT
+//   make_pinyin_table WORDS PHRASES CHARACTERS UNIHAN CORRECTIONS OUTPUT
+//
+// PHRASES and CHARACTERS are the Traditional-to-Simplified tables that
+// Simplifier reads.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +26,8 @@
 #include <vector>
 
 #include "pinyin_table_format.h"
+#include "simplifier.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -463,28 +469,44 @@ class Builder {
   std::map<std::u16string, Readings> corrected_words_;
 };
 
+// The line in Simplified characters; "" when it is not well-formed UTF-8,
+// which leaves it out of the table.
+std::string Simplified(const reading::Simplifier& simplifier, const std::string& line) {
+  const auto code_points = DecodeUtf8(line);
+  if (!code_points || code_points->find(U'\uFFFD') != std::u32string::npos) {
+    return {};
+  }
+  return EncodeUtf8(simplifier.Convert(*code_points)).value_or("");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::cerr << "usage: make_pinyin_table TRADITIONAL SIMPLIFIED UNIHAN CORRECTIONS OUTPUT\n";
+  if (argc != 7) {
+    std::cerr << "usage: make_pinyin_table WORDS PHRASES CHARACTERS UNIHAN CORRECTIONS OUTPUT\n";
     return 2;
   }
-  std::ifstream traditional(argv[1]);
-  std::ifstream simplified(argv[2]);
-  std::ifstream unihan(argv[3]);
-  std::ifstream corrections(argv[4]);
-  if (!traditional || !simplified || !unihan || !corrections) {
+  std::ifstream words(argv[1]);
+  std::ifstream phrases(argv[2]);
+  std::ifstream characters(argv[3]);
+  std::ifstream unihan(argv[4]);
+  std::ifstream corrections(argv[5]);
+  if (!words || !phrases || !characters || !unihan || !corrections) {
     std::cerr << "make_pinyin_table: cannot read its input\n";
+    return 1;
+  }
+  std::string error;
+  const auto simplifier = reading::Simplifier::Load(phrases, characters, error);
+  if (!simplifier) {
+    std::cerr << "make_pinyin_table: " << error << "\n";
     return 1;
   }
   Builder builder;
   for (std::string line; std::getline(unihan, line);) {
     builder.AddUnihan(line);
   }
-  std::string original;
-  for (std::string line; std::getline(simplified, line) && std::getline(traditional, original);) {
-    builder.AddListed(original, line);
+  for (std::string line; std::getline(words, line);) {
+    builder.AddListed(line, Simplified(*simplifier, line));
   }
   int number = 0;
   for (std::string line; std::getline(corrections, line);) {
@@ -493,5 +515,5 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  return builder.Write(argv[5]) ? 0 : 1;
+  return builder.Write(argv[6]) ? 0 : 1;
 }
