@@ -37,31 +37,11 @@ using Readings = std::vector<std::uint16_t>;
 // false for anything else.
 bool DecodeBmp(std::string_view text, std::u16string& out) {
   out.clear();
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    char32_t c = 0;
-    std::size_t length = 0;
-    if (byte < 0x80) {
-      c = byte, length = 1;
-    } else if ((byte & 0xE0) == 0xC0) {
-      c = byte & 0x1F, length = 2;
-    } else if ((byte & 0xF0) == 0xE0) {
-      c = byte & 0x0F, length = 3;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) {
-      return false;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) {
-        return false;
-      }
-      c = (c << 6) | (next & 0x3F);
+  for (const char32_t c : DecodeUtf8(text)) {
+    if (c == 0xFFFD || c > 0xFFFF) {
+      return false;  // ill-formed, or outside the basic plane
     }
     out.push_back(static_cast<char16_t>(c));
-    i += length;
   }
   return !out.empty();
 }
@@ -472,11 +452,11 @@ class Builder {
 // The line in Simplified characters; "" when it is not well-formed UTF-8,
 // which leaves it out of the table.
 std::string Simplified(const reading::Simplifier& simplifier, const std::string& line) {
-  const auto code_points = DecodeUtf8(line);
-  if (!code_points || code_points->find(U'\uFFFD') != std::u32string::npos) {
+  const std::u32string code_points = DecodeUtf8(line);
+  if (code_points.find(U'\uFFFD') != std::u32string::npos) {
     return {};
   }
-  return EncodeUtf8(simplifier.Convert(*code_points)).value_or("");
+  return EncodeUtf8(simplifier.Convert(code_points));
 }
 
 }  // namespace

@@ -12,11 +12,6 @@ bool IsOneOf(char32_t c, std::u32string_view set) {
   return set.find(c) != std::u32string_view::npos;
 }
 
-// Digits as read one by one (一九九八, 一二〇).
-constexpr std::u32string_view kDigits = U"零〇一二三四五六七八九";
-// Everything that is part of a number, so that 一 within one keeps its
-// tone (十一, 一千零一, 三点一).
-constexpr std::u32string_view kNumberChars = U"零〇一二两三四五六七八九十百千万亿点第初";
 // Counts before a measure word (一行字, 两行).
 constexpr std::u32string_view kCounts = U"一二两三四五六七八九十几每";
 // What comes before 地 as land (这块地, 那片地) rather than as a particle.
@@ -30,6 +25,7 @@ struct Char {
   Syllable syllable;
   bool alone;     // a word of one character
   bool word_end;  // the last character of a longer word
+  One one;        // for a 一, what it is (see One)
 };
 
 // Reads runs of Chinese characters into syllables.
@@ -37,8 +33,9 @@ class RunReader {
  public:
   RunReader(const PinyinTable& table, Units& out) : table_(table), out_(out) {}
 
-  void Read(std::u16string_view run) {
-    Segment(run);
+  // ones[i] tells what run[i] is when it is a 一 (see One).
+  void Read(std::u16string_view run, const std::vector<One>& ones) {
+    Segment(run, ones);
     for (std::size_t i = 0; i < chars_.size(); ++i) {
       ChangeInContext(i);
     }
@@ -52,7 +49,7 @@ class RunReader {
  private:
   // The likeliest words that cover the run (the least total cost), the
   // longer first word among equals, each with the reading the table gives.
-  void Segment(std::u16string_view run) {
+  void Segment(std::u16string_view run, const std::vector<One>& ones) {
     const std::size_t n = run.size();
     cost_.assign(n + 1, 0);
     length_.assign(n + 1, 1);
@@ -74,12 +71,12 @@ class RunReader {
     chars_.clear();
     for (std::size_t i = 0; i < n;) {
       if (length[i] == 1) {
-        chars_.push_back({run[i], table_.CharReading(run[i]), true, false});
+        chars_.push_back({run[i], table_.CharReading(run[i]), true, false, ones[i]});
         ++i;
         continue;
       }
       for (std::size_t k = 0; k < length[i]; ++k) {
-        chars_.push_back({run[i + k], readings[i][k], false, k + 1 == length[i]});
+        chars_.push_back({run[i + k], readings[i][k], false, k + 1 == length[i], ones[i + k]});
       }
       i += length[i];
     }
@@ -103,16 +100,21 @@ class RunReader {
     const char32_t c = chars_[i].c;
     const char32_t before = i > 0 ? chars_[i - 1].c : 0;
     const char32_t after = i + 1 < chars_.size() ? chars_[i + 1].c : 0;
-    // 看一看, 是不是; but 零一零 is a run of digits.
-    const bool repeated = before != 0 && before == after && !IsOneOf(before, kNumberChars);
+    // 看一看, 是不是.
+    const bool repeated = before != 0 && before == after;
     if (c == U'一') {
-      if (repeated) {
+      // Before a fourth or neutral tone yi2, before the others yi4.
+      const std::string_view changed = Tone(i + 1) == '4' || Tone(i + 1) == '5' ? "yi2" : "yi4";
+      if (chars_[i].one == One::kDigit) {
+        Set(i, "yi1");  // 十一, 一点五, 一九九八
+      } else if (chars_[i].one == One::kCount) {
+        Set(i, after == 0 ? "yi1" : changed);  // 一百, 1个, whatever words the dictionary finds
+      } else if (repeated) {
         Set(i, "yi5");
-      } else if (after == 0 || chars_[i].word_end || IsOneOf(before, kNumberChars) ||
-                 IsOneOf(after, kDigits)) {
-        Set(i, "yi1");  // 统一, 第一, 十一, 一九九八, and at a pause
+      } else if (after == 0 || chars_[i].word_end) {
+        Set(i, "yi1");  // 统一, 第一, and at a pause
       } else {
-        Set(i, Tone(i + 1) == '4' || Tone(i + 1) == '5' ? "yi2" : "yi4");
+        Set(i, changed);
       }
     } else if (c == U'不') {
       Set(i, repeated ? "bu5" : Tone(i + 1) == '4' ? "bu2" : "bu4");
@@ -163,35 +165,51 @@ std::string SpelledOut(const Units& units) {
 Reader::Reader(const PinyinTable& table) : table_(table) {}
 
 Units Reader::Read(std::u16string_view text) const {
-  const std::u32string words = Normalise(text);
+  const Normalised spans = Normalise(text);
   Units units;
   RunReader han(table_, units);
+  // Chinese text and the words of numbers, dates, money and units read as
+  // one run, so that 2个 segments as 两个; signs and Latin words part runs.
   std::u16string run;
-  for (std::size_t i = 0; i < words.size();) {
-    const char32_t c = words[i];
-    if (IsHan(c)) {
+  std::vector<One> ones;
+  run.reserve(spans.Text().size());
+  ones.reserve(spans.Text().size());
+  const auto read_run = [&] {
+    if (!run.empty()) {
+      han.Read(run, ones);
       run.clear();
-      for (; i < words.size() && IsHan(words[i]); ++i) {
-        // Outside the basic plane, the table has no readings to give.
-        run.push_back(words[i] < 0x10000 ? static_cast<char16_t>(words[i]) : u'\0');
-      }
-      han.Read(run);
-    } else if (IsLatinLetter(c)) {
-      std::string word;
-      for (; i < words.size() &&
-             (IsLatinLetter(words[i]) || (words[i] == U'\'' && !word.empty() &&
-                                          i + 1 < words.size() && IsLatinLetter(words[i + 1])));
-           ++i) {
-        word.push_back(static_cast<char>(words[i]));
-      }
-      units.push_back({UnitKind::kLatin, std::move(word)});
-    } else {
-      if (IsPauseMark(c)) {
+      ones.clear();
+    }
+  };
+  for (std::size_t s = 0; s < spans.size(); ++s) {
+    const Span span = spans[s];
+    switch (span.kind) {
+      case SpanKind::kLatin:
+        read_run();
+        units.push_back({UnitKind::kLatin, std::string(span.said.begin(), span.said.end())});
+        break;
+      case SpanKind::kPause:
+        read_run();
         AddPause(units);
-      }
-      ++i;
+        break;
+      case SpanKind::kGap:
+        read_run();
+        break;
+      default:
+        if (span.kind == SpanKind::kSymbol) {
+          read_run();
+        }
+        for (std::size_t i = 0; i < span.said.size(); ++i) {
+          // Outside the basic plane, the table has no readings to give.
+          run.push_back(span.said[i] < 0x10000 ? static_cast<char16_t>(span.said[i]) : u'\0');
+          ones.push_back(span.said[i] == U'一' ? OneIn(span, i) : One::kInText);
+        }
+        if (span.kind == SpanKind::kSymbol) {
+          read_run();
+        }
     }
   }
+  read_run();
   while (!units.empty() && units.back().kind == UnitKind::kPause) {
     units.pop_back();
   }
