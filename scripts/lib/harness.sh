@@ -44,6 +44,8 @@
 #       program of a build folder, or of the build PROGRAM was built in; a
 #       Windows build's runs under Wine. start_program does this itself for
 #       the first program it starts.
+#   read_window_rows FILE
+#       The same from a file that qingli-window-rows wrote.
 #   window_title
 #       The window's title, from its definition.
 #   start_program [NAME=VALUE...] PROGRAM [ARGUMENT...]
@@ -242,6 +244,10 @@ read_window_from() {
   [ -f "$printer" ] || fail "no $printer: build its target, qingli-window-rows"
   harness_window_rows=$("${runner[@]}" "$printer" | tr -d '\r')
   [ -n "$harness_window_rows" ] || fail "$printer printed no window definition"
+}
+read_window_rows() {
+  harness_window_rows=$(tr -d '\r' <"$1")
+  [ -n "$harness_window_rows" ] || fail "no window definition in $1"
 }
 
 # window_row KIND [KEY]: the first row of that kind (and first field), less
