@@ -22,6 +22,7 @@
 
 #include "automation_runtime.h"
 #include "paced_sink.h"
+#include "speech/voice_interface.h"
 #include "voice_factory.h"
 
 namespace {
@@ -32,9 +33,6 @@ constexpr std::size_t kMaxSyncUnits = 160;
 // Generous: a synchronous input of kMaxSyncUnits speaks in well under a
 // second here. Past this the voice is taken to be hung.
 constexpr auto kHangBound = std::chrono::seconds(30);
-
-constexpr LONG kSpeakAsync = 1;
-constexpr LONG kSpeakPurgeBeforeSpeak = 2;
 
 class DiscardSink final : public PacedSink {
  public:

@@ -8,6 +8,7 @@
 #include "automation/automation_api.h"
 #include "recording_voice.h"
 #include "speech/speech_voice.h"
+#include "speech/voice_interface.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void BM_Speak(benchmark::State& state) {
   }
   text.resize(static_cast<std::size_t>(state.range(0)) / 3 * 3);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(setup.voice.Speak(text, SpeechVoice::kSpeakAsync));
+    benchmark::DoNotOptimize(setup.voice.Speak(text, kSpeakAsync));
     state.PauseTiming();
     setup.log.calls.clear();
     state.ResumeTiming();

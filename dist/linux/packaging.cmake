@@ -3,9 +3,9 @@
 # needs at run time.
 set(CPACK_PACKAGE_NAME qingli-tts)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR 青栎工坊)
-set(CPACK_PACKAGE_CONTACT "青栎工坊")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "read Chinese text aloud (青栎工坊文字转语音工具)")
+set(CPACK_PACKAGE_VENDOR ${QINGLI_MAKER})
+set(CPACK_PACKAGE_CONTACT ${QINGLI_MAKER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "read Chinese text aloud (${QINGLI_PRODUCT_NAME})")
 set(CPACK_PACKAGE_DESCRIPTION
     "Type or paste Chinese text into one window and hear it read aloud by a
 Mandarin voice of its own, built on espeak-ng. Two sliders change the
@@ -21,4 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # font with Chinese characters are read at run time, so they are named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "espeak-ng-data, fonts-droid-fallback")
+# Qt's Wayland platform, without which a session that has only Wayland (no
+# XWayland) cannot show the window.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 include(CPack)

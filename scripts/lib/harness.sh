@@ -16,6 +16,8 @@
 #   require_tools TOOL...
 #       Exits 77 (a skipped test) naming the Debian package of the first
 #       missing tool, from the project's package list.
+#   skip_missing WHAT PACKAGE
+#       The same for something other than a tool, WHAT in the package PACKAGE.
 #   start_display NAME SIZE [XVFB OPTION...]
 #       An Xvfb of SIZE (e.g. 1024x768) on a display number of its own;
 #       exports DISPLAY.
@@ -27,6 +29,8 @@
 #       until stop_recording, which makes it write out what it has.
 #   record SECONDS FILE
 #       Both, around a wait of SECONDS.
+#   recorded_rms SECONDS
+#       Records for SECONDS; prints the RMS amplitude of what was heard.
 #   listen_for_sound SECONDS
 #       Records in one-second pieces until one is heard or SECONDS have
 #       passed; prints the RMS amplitude of the last piece.
@@ -35,6 +39,19 @@
 #   audible LEVEL / silent LEVEL
 #       Whether an RMS amplitude counts as heard, or as silence.
 #   raw_to_wav RAW WAV
+#   read_window_from PROGRAM|BUILD
+#       Reads the window's definition, as rows, from the qingli-window-rows
+#       program of a build folder, or of the build PROGRAM was built in; a
+#       Windows build's runs under Wine. start_program does this itself for
+#       the first program it starts.
+#   read_window_rows FILE
+#       The same from a file that qingli-window-rows wrote.
+#   window_title
+#       The window's title, from its definition.
+#   start_program [NAME=VALUE...] PROGRAM [ARGUMENT...]
+#       Starts PROGRAM (under Wine for a .exe) with those settings for env,
+#       its output in $work/program.log, waits for its window and gives it
+#       the focus; sets $app and $window.
 #   find_program_window
 #       Waits for the program's window to be mapped; prints its id, or
 #       nothing after $window_timeout seconds.
@@ -42,7 +59,22 @@
 #       "LEFT TOP WIDTH HEIGHT", or "X Y", of a control of the main window in
 #       client coordinates, read from the window's definition.
 #   click_control NAME
-#       A click at the centre of that control of $window.
+#       A click at the centre of that control of $window; click_edit_box,
+#       click_read_aloud and click_pause_resume for the three the tests use.
+#   window_answers EXPECTED [SECONDS]
+#       Whether the window answers within SECONDS (default 5): it selects the
+#       first two characters of the edit box and serves them as the primary
+#       selection, which must be EXPECTED.
+#   wait_until_window_answers SECONDS EXPECTED
+#       Asks until it answers, for up to SECONDS; prints the milliseconds.
+#   every_control_answers
+#       Types "ping" into the edit box and uses every other control; fails
+#       unless the window answers after each.
+#   visible_windows
+#       How many top-level windows of $app are mapped.
+#   ends_on_esc [SECONDS]
+#       Esc ends the program with exit code 0 within SECONDS (default 5)
+#       and without a crash, or the script fails.
 #   wine_environment
 #       Exports what every Wine run of the project needs.
 
@@ -61,24 +93,27 @@ declare -A harness_tool_package=(
   [Xvfb]=xvfb [xauth]=xauth [xdotool]=xdotool [xwininfo]=x11-utils [xprop]=x11-utils
   [xclip]=xclip [import]=imagemagick [pulseaudio]=pulseaudio [pactl]=pulseaudio-utils
   [parec]=pulseaudio-utils [pacat]=pulseaudio-utils [sox]=sox [wine64]=wine64
-  [wineboot]=wine [wineserver]=wine64
+  [wineboot]=wine [wineserver]=wine64 [dbus-run-session]=dbus-daemon
 )
 
+skip_missing() {
+  local what=$1 package=$2 group
+  # The group of the package list that holds it, for the hint.
+  group=$(
+    source "$harness_root/scripts/lib/common.sh" >/dev/null
+    for group in QINGLI_LINUX_TEST_PACKAGES QINGLI_WINDOWS_TEST_PACKAGES QINGLI_DEMO_PACKAGES; do
+      declare -n list=$group
+      [[ " ${list[*]} " == *" $package "* ]] && { echo "$group"; break; }
+    done
+  )
+  echo "SKIP: $what is missing (Debian package $package${group:+, in $group of scripts/lib/common.sh}; ./scripts/test installs it)"
+  exit 77
+}
+
 require_tools() {
-  local tool package group
+  local tool
   for tool in "$@"; do
-    command -v "$tool" >/dev/null && continue
-    package=${harness_tool_package[$tool]:-$tool}
-    # The group of the package list that holds it, for the hint.
-    group=$(
-      source "$harness_root/scripts/lib/common.sh" >/dev/null
-      for group in QINGLI_LINUX_TEST_PACKAGES QINGLI_WINDOWS_TEST_PACKAGES QINGLI_DEMO_PACKAGES; do
-        declare -n list=$group
-        [[ " ${list[*]} " == *" $package "* ]] && { echo "$group"; break; }
-      done
-    )
-    echo "SKIP: $tool is missing (Debian package $package${group:+, in $group of scripts/lib/common.sh}; ./scripts/test installs it)"
-    exit 77
+    command -v "$tool" >/dev/null || skip_missing "$tool" "${harness_tool_package[$tool]:-$tool}"
   done
 }
 
@@ -160,6 +195,10 @@ record() {
   sleep "$1"
   stop_recording
 }
+recorded_rms() {
+  record "$1" "$work/recording.raw"
+  rms "$work/recording.raw"
+}
 
 # The null sink's monitor sends nothing while nothing plays, so an empty
 # recording is silence.
@@ -187,9 +226,48 @@ audible() { awk -v a="$1" -v limit="$audible_rms" 'BEGIN { exit !(a > limit) }';
 silent() { awk -v a="$1" -v limit="$silent_rms" 'BEGIN { exit !(a < limit) }'; }
 raw_to_wav() { sox -t raw -r "$sound_rate" -e signed -b 16 -c 1 "$1" "$2"; }
 
-# The window's title and its controls' bounds, as the definition gives them.
-harness_window_definition=$harness_root/src/ui/main_window.cpp
-program_title=$(sed -n 's/^ *\.title = "\(.*\)",$/\1/p' "$harness_window_definition")
+# ---- the window, as the program's build describes it (src/ui/window_rows.h)
+harness_window_rows=""
+
+read_window_from() {
+  local build=$1 printer runner=()
+  [ -d "$build" ] || build=$(dirname "$(realpath -m "$build")")
+  until [ -f "$build/CMakeCache.txt" ]; do
+    [ "$build" != / ] || fail "$1 is in no build folder, so the window's definition is unknown"
+    build=$(dirname "$build")
+  done
+  printer=$build/src/ui/qingli-window-rows
+  if [ -f "$printer.exe" ]; then
+    printer=$printer.exe
+    runner=(wine64)
+  fi
+  [ -f "$printer" ] || fail "no $printer: build its target, qingli-window-rows"
+  harness_window_rows=$("${runner[@]}" "$printer" | tr -d '\r')
+  [ -n "$harness_window_rows" ] || fail "$printer printed no window definition"
+}
+read_window_rows() {
+  harness_window_rows=$(tr -d '\r' <"$1")
+  [ -n "$harness_window_rows" ] || fail "no window definition in $1"
+}
+
+# window_row KIND [KEY]: the first row of that kind (and first field), less
+# its kind.
+window_row() {
+  local kind key rest
+  while IFS=$'\t' read -r kind key rest; do
+    if [ "$kind" = "$1" ] && { [ $# = 1 ] || [ "$key" = "$2" ]; }; then
+      printf '%s\t%s\n' "$key" "$rest"
+      return 0
+    fi
+  done <<<"$harness_window_rows"
+  echo "FAIL: the window's definition has no $1 row${2:+ for $2}" >&2
+  return 1
+}
+window_title() {
+  local row
+  row=$(window_row title) || return 1
+  echo "${row%%$'\t'*}"
+}
 
 # Where window $1's client area stands on the screen: "left top width height".
 window_client_geometry() {
@@ -199,17 +277,33 @@ window_client_geometry() {
 }
 
 find_program_window() {
-  timeout "$window_timeout" xdotool search --sync --name "^$program_title\$" | head -n1
+  local title
+  title=$(window_title) || return 1
+  timeout "$window_timeout" xdotool search --sync --name "^$title\$" | head -n1
+}
+
+start_program() {
+  local settings=()
+  while [[ $# -gt 0 && ($1 == *=* || $1 == -*) ]]; do
+    settings+=("$1")
+    shift
+  done
+  local runner=()
+  [[ $1 == *.exe ]] && runner=(wine64)
+  [ -n "$harness_window_rows" ] || read_window_from "$1"
+  env "${settings[@]}" "${runner[@]}" "$@" >"$work/program.log" 2>&1 &
+  app=$!
+  pids+=("$app")
+  window=$(find_program_window)
+  [ -n "$window" ] || fail "the window did not appear${settings[*]:+ (${settings[*]})}"
+  xdotool windowfocus --sync "$window"
 }
 
 control_bounds() {
-  local bounds
-  bounds=$(awk -v name="{\"$1\"," '
-    index($0, name) && match($0, /\{-?[0-9]+, -?[0-9]+, [0-9]+, [0-9]+\}/) {
-      bounds = substr($0, RSTART + 1, RLENGTH - 2); gsub(",", "", bounds); print bounds; exit
-    }' "$harness_window_definition")
-  [ -n "$bounds" ] || { echo "FAIL: no bounds for $1 in $harness_window_definition" >&2; return 1; }
-  echo "$bounds"
+  local row left top width height
+  row=$(window_row control "$1") || return 1
+  IFS=$'\t' read -r _ _ left top width height _ <<<"$row"
+  echo "$left $top $width $height"
 }
 control_centre() {
   local bounds left top width height
@@ -222,6 +316,75 @@ click_control() {
   centre=$(control_centre "$1") || fail "the window's definition has no control $1"
   read -r x y <<<"$centre"
   xdotool mousemove --window "$window" "$x" "$y" click 1
+}
+click_edit_box() { click_control 编辑框1; }
+click_read_aloud() { click_control 按钮_朗读; }
+click_pause_resume() { click_control 按钮_暂停; }
+
+# ---- whether the window answers
+# The first two characters of the text the edit box opens with.
+sample_start="欢迎"
+
+# A click in the edit box gives it the focus (a button keeps it after a
+# click), then it selects the first two characters (Ctrl+Home, Shift+Right
+# twice), which makes it the owner of the primary selection, and serves
+# that selection to xclip. All of that needs the program's event loop, so
+# an answer in time shows the window handled everything sent before.
+window_answers() {
+  local expected=$1 limit=${2:-5} got
+  xdotool windowfocus --sync "$window"
+  click_edit_box
+  xdotool key ctrl+Home shift+Right shift+Right
+  got=$(timeout "$limit" xclip -o -selection primary 2>/dev/null | tr -d '\0')
+  [ "$got" = "$expected" ]
+}
+
+wait_until_window_answers() {
+  local limit=$1 expected=$2 start deadline
+  start=$(date +%s%N)
+  deadline=$((start + limit * 1000000000))
+  until window_answers "$expected" 5; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+  echo $((($(date +%s%N) - start) / 1000000))
+}
+
+# The main window only, unless a message box or dialog opened.
+visible_windows() {
+  xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l
+}
+
+ends_on_esc() {
+  local limit=${1:-5} _ status
+  xdotool windowfocus --sync "$window" key Escape
+  for _ in $(seq $((limit * 20))); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$app" 2>/dev/null && fail "still running $limit s after Esc"
+  wait "$app"
+  status=$?
+  [ "$status" = 0 ] || fail "exit code $status after Esc"
+  ! grep -qE "Aborted|core dumped|Sanitizer" "$work/program.log" ||
+    fail "the program's output reports a crash"
+}
+
+every_control_answers() {
+  click_edit_box
+  xdotool key ctrl+a
+  xdotool type --delay 20 "ping"
+  window_answers "pi" || fail "the edit box did not take typed text"
+  click_read_aloud
+  window_answers "pi" || fail "no answer after 朗读"
+  click_pause_resume
+  window_answers "pi" || fail "no answer after 暂停"
+  click_pause_resume
+  window_answers "pi" || fail "no answer after 恢复"
+  # Sliders: a click on the groove moves them a page.
+  click_control 滑块条_音量
+  click_control 滑块条_速度
+  window_answers "pi" || fail "no answer after the sliders were clicked"
 }
 
 wine_environment() {

@@ -8,10 +8,6 @@
 
 class SpeechVoice {
  public:
-  // The engine's speak flag that returns at once while the text is spoken
-  // in the background.
-  static constexpr std::int32_t kSpeakAsync = 1;
-
   // Joins the calling thread to a COM apartment; the holder starts empty.
   SpeechVoice();
   // Releases the engine's voice, then leaves the apartment.
@@ -27,7 +23,7 @@ class SpeechVoice {
   void Pause();
   void Resume();
   // The engine's stream number for the text; -1 when no engine voice is
-  // held, 0 when the call failed.
+  // held, 0 when the call failed. The flags are Speak's (voice_interface.h).
   std::int32_t Speak(std::string_view text, std::int32_t flags);
 
  private:

@@ -21,6 +21,12 @@ enum : DISPID {
   kDispidSpeak,
 };
 
+// Speak's flags; the engine ignores the other bits.
+// Returns at once while the text is spoken in the background.
+inline constexpr LONG kSpeakAsync = 1;
+// Drops everything queued, and the speech in progress, before this text.
+inline constexpr LONG kSpeakPurgeBeforeSpeak = 2;
+
 struct VoiceMember {
   DISPID id;
   const char16_t* name;  // the published name

@@ -5,6 +5,7 @@
 #include "app/global_voice.h"
 #include "numeric/truncate.h"
 #include "speech/speech_voice.h"
+#include "speech/voice_interface.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -35,7 +36,7 @@ void OnSpeedChanged(Controls& controls) {
 
 void OnReadAloudClicked(Controls& controls) {
   const std::string text = controls.GetEditText(kEditBox1);
-  g_voice->Speak(text, SpeechVoice::kSpeakAsync);
+  g_voice->Speak(text, kSpeakAsync);
 }
 
 void OnPauseResumeClicked(Controls& controls) {

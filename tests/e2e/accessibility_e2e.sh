@@ -10,14 +10,13 @@
 set -u
 program=$1
 here=$(dirname "$0")
+source "$here/../../scripts/lib/harness.sh"
 
+require_tools dbus-run-session
 # The system's Python, which the Debian package extends.
-if ! /usr/bin/python3 -c "import pyatspi" 2>/dev/null || ! command -v dbus-run-session >/dev/null
-then
-  echo "SKIP: the accessibility bus or pyatspi is missing" \
-    "(install at-spi2-core, python3-pyatspi, dbus-daemon)"
-  exit 77
-fi
+/usr/bin/python3 -c "import pyatspi" 2>/dev/null ||
+  skip_missing "pyatspi for /usr/bin/python3" python3-pyatspi
+[ -x /usr/libexec/at-spi-bus-launcher ] || skip_missing "the accessibility bus" at-spi2-core
 # Runs again on a session bus of its own, without the bus daemons' chatter.
 if [ -z "${QINGLI_ON_PRIVATE_BUS:-}" ]; then
   QINGLI_ON_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@" \
@@ -25,7 +24,7 @@ if [ -z "${QINGLI_ON_PRIVATE_BUS:-}" ]; then
   exit
 fi
 
-source "$here/../faults/fault_lib.sh"
+harness_begin
 require_tools Xvfb xdotool
 start_display a11y 1024x768
 

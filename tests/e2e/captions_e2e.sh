@@ -7,7 +7,8 @@
 set -u
 program=$1
 here=$(dirname "$0")
-source "$here/../faults/fault_lib.sh"
+source "$here/../../scripts/lib/harness.sh"
+harness_begin
 source "$here/captions.sh"
 require_tools Xvfb xdotool import compare
 latin_fonts=/usr/share/fonts/truetype/dejavu

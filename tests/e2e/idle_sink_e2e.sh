@@ -9,7 +9,8 @@
 # Exits 77 (skipped) when a tool it needs is missing.
 set -u
 program=$1
-source "$(dirname "$0")/../faults/fault_lib.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
+harness_begin
 require_tools Xvfb xdotool pulseaudio pactl
 start_display idle 1024x768
 start_sound_server idle

@@ -27,22 +27,16 @@ start_sound_server e2e
 export QINGLI_VOICE_TRACE="$work/said.txt"
 
 # ---- the program
-"$program" >"$work/program.log" 2>&1 &
-app=$!
-pids+=("$app")
-window=$(find_program_window)
-[ -n "$window" ] || fail "the window did not appear"
-[ "$(xdotool getwindowname "$window")" = "$program_title" ] || fail "wrong title"
+start_program "$program"
+title=$(window_title)
+[ "$(xdotool getwindowname "$window")" = "$title" ] || fail "wrong title"
 read -r left top width height < <(window_client_geometry "$window")
 # No window manager here, so no frame: outer and client size are one.
 [ "$left,$top,${width}x$height" = "324,226,375x315" ] ||
   fail "window at $left,$top size ${width}x$height, expected 324,226 375x315"
-echo "ok: window \"$program_title\" at $left,$top, ${width}x$height"
+echo "ok: window \"$title\" at $left,$top, ${width}x$height"
 
-read_aloud() { click_control 按钮_朗读; }
-pause_resume() { click_control 按钮_暂停; }
-
-read_aloud
+click_read_aloud
 sleep 0.3
 record 1.5 "$work/speaking.raw"
 speaking=$(rms "$work/speaking.raw")
@@ -54,14 +48,14 @@ fi
 if [ "$heard" = 1 ]; then
   echo "ok: 朗读 is heard (RMS $speaking)"
 
-  pause_resume
+  click_pause_resume
   sleep 0.3
   record 1.5 "$work/paused.raw"
   paused=$(rms "$work/paused.raw")
   silent "$paused" || fail "still heard after 暂停 (RMS $paused)"
   echo "ok: 暂停 silences it (RMS $paused)"
 
-  pause_resume
+  click_pause_resume
   sleep 0.3
   record 1.5 "$work/resumed.raw"
   resumed=$(rms "$work/resumed.raw")
@@ -98,26 +92,19 @@ echo "ok: Esc ends the program with exit code 0 in ${elapsed_ms} ms"
 
 # On a screen narrower than the window the left edge is -27, not -28.
 start_display small 320x240
-"$program" >"$work/program.log" 2>&1 &
-small=$!
-pids+=("$small")
-window=$(find_program_window)
-[ -n "$window" ] || fail "the window did not appear on the small screen"
+start_program "$program"
 read -r left top _ < <(window_client_geometry "$window")
 corner="$left,$top"
 [ "$corner" = "-27,-37" ] || fail "on a 320x240 screen the window is at $corner, expected -27,-37"
 echo "ok: on a 320x240 screen the window opens at $corner"
 xdotool windowfocus --sync "$window" key Escape
-wait "$small" || fail "exit code $? after Esc on the small screen"
+wait "$app" || fail "exit code $? after Esc on the small screen"
 
 # Asked to end by a signal (at logout, say), the program ends, its voice open.
-"$program" >"$work/program.log" 2>&1 &
-signalled=$!
-pids+=("$signalled")
-[ -n "$(find_program_window)" ] || fail "the window did not appear for the signal check"
-kill -TERM "$signalled"
-for _ in $(seq 300); do kill -0 "$signalled" 2>/dev/null || break; sleep 0.01; done
-kill -0 "$signalled" 2>/dev/null && fail "still running 3 s after SIGTERM"
+start_program "$program"
+kill -TERM "$app"
+for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.01; done
+kill -0 "$app" 2>/dev/null && fail "still running 3 s after SIGTERM"
 echo "ok: SIGTERM ends the program"
 
 # With no locale from the environment (no LANG, as on a fresh system), with
@@ -128,20 +115,15 @@ mkdir -p "$work/empty-voice-data"
 for data in "" "ESPEAK_DATA_PATH=$work/empty-voice-data"; do
   label=${data:+without voice data}
   label=${label:-with voice data}
-  env -i PATH="$PATH" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-    PULSE_SERVER="$PULSE_SERVER" ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} $data \
-    "$program" >"$work/program.log" 2>&1 &
-  stripped=$!
-  pids+=("$stripped")
-  window=$(find_program_window)
-  [ -n "$window" ] || fail "($label) no window titled $program_title with no LANG"
+  start_program -i PATH="$PATH" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+    PULSE_SERVER="$PULSE_SERVER" ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} $data "$program"
   for property in WM_NAME _NET_WM_NAME; do
     value=$(LC_ALL=C.UTF-8 xprop -id "$window" "$property")
-    [[ "$value" =~ ^$property\((COMPOUND_TEXT|UTF8_STRING)\)\ =\ \"$program_title\"$ ]] ||
+    [[ "$value" =~ ^$property\((COMPOUND_TEXT|UTF8_STRING)\)\ =\ \"$title\"$ ]] ||
       fail "($label) with no LANG the title is $value"
   done
-  kill -TERM "$stripped"
-  wait "$stripped"
+  kill -TERM "$app"
+  wait "$app"
   echo "ok ($label): with no LANG, WM_NAME and _NET_WM_NAME both hold the title"
 done
 

@@ -5,7 +5,8 @@
 #
 #   no_display_test.sh <qingli-tts>
 set -u
-source "$(dirname "$0")/fault_lib.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
+harness_begin
 program=$1
 require_tools Xvfb xauth
 

@@ -5,7 +5,8 @@
 #
 #   no_sound_test.sh <qingli-tts>
 set -u
-source "$(dirname "$0")/fault_lib.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
+harness_begin
 program=$1
 require_tools Xvfb xdotool xclip
 start_display faults 1024x768
@@ -19,10 +20,10 @@ no_server=(XDG_RUNTIME_DIR="$work/empty-runtime" PULSE_SERVER="unix:$work/no-suc
 for driver in "" alsa no-such-driver; do
   label=${driver:-SDL\'s own choice}
   start_program "${no_server[@]}" SDL_AUDIODRIVER="$driver" "$program"
-  answers "$sample_start" || fail "($label) the window does not answer"
+  window_answers "$sample_start" || fail "($label) the window does not answer"
   every_control_answers
   click_read_aloud
-  answers "pi" || fail "($label) no answer after a second 朗读"
+  window_answers "pi" || fail "($label) no answer after a second 朗读"
   [ "$(visible_windows)" = 1 ] || fail "($label) a second window opened"
   ends_on_esc
   # The voice says once, on standard error, why nothing is heard.

@@ -7,7 +7,8 @@
 #   no_voice_test.sh <qingli-tts-no-voice-class> class
 #                                         no class registered for the voice
 set -u
-source "$(dirname "$0")/fault_lib.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
+harness_begin
 program=$1
 mode=$2
 require_tools Xvfb xdotool xclip pulseaudio pactl parec sox
@@ -39,7 +40,7 @@ for setting in "${variants[@]}"; do
   click_read_aloud
   rms=$(recorded_rms 1)
   silent "$rms" || fail "($setting) heard something (RMS $rms)"
-  answers "pi" || fail "($setting) no answer after 朗读"
+  window_answers "pi" || fail "($setting) no answer after 朗读"
   [ "$(visible_windows)" = 1 ] || fail "($setting) a message box or dialog opened"
   ends_on_esc
   echo "ok ($setting): one window, every control answers, silent (RMS $rms), exit code 0"

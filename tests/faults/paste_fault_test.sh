@@ -7,7 +7,8 @@
 #
 #   paste_fault_test.sh <qingli-tts>
 set -u
-source "$(dirname "$0")/fault_lib.sh"
+source "$(dirname "$0")/../../scripts/lib/harness.sh"
+harness_begin
 program=$1
 require_tools Xvfb xdotool xclip pulseaudio pactl parec sox
 start_display faults 1024x768
@@ -44,10 +45,10 @@ paste_and_read() {
   xdotool key ctrl+a
   xdotool key ctrl+v
   local paste_ms
-  paste_ms=$(wait_until_answers "$limit" "$start") || fail "($name) no answer $limit s after the paste"
+  paste_ms=$(wait_until_window_answers "$limit" "$start") || fail "($name) no answer $limit s after the paste"
   click_read_aloud
   local read_ms
-  read_ms=$(wait_until_answers "$limit" "$start") || fail "($name) no answer $limit s after 朗读"
+  read_ms=$(wait_until_window_answers "$limit" "$start") || fail "($name) no answer $limit s after 朗读"
   # The voice may take a while to begin a text of 100 MB on a busy machine.
   local rms
   rms=$(listen_for_sound 10)

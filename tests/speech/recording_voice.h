@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "automation/automation_api.h"
+#include "variants.h"
 #include "voice_type_info.h"
 
 // One argument as it arrived, in rgvarg order (last argument first).
@@ -85,9 +86,3 @@ class RecordingVoiceClass {
   DWORD cookie_ = 0;
   bool registered_ = false;
 };
-
-// Variant helpers for answers.
-VARIANT MakeI4(long value);
-VARIANT MakeR8(double value);
-VARIANT MakeBool(bool value);
-VARIANT MakeText(const std::u16string& text);  // the caller clears it

@@ -474,6 +474,8 @@ void CheckResources(const std::wstring& path) {
           "the manifest asks for common controls 6");
     Check(manifest.find("level=\"asInvoker\"") != std::string::npos,
           "the manifest runs the program as invoker");
+    Check(manifest.find('@') == std::string::npos,
+          "the manifest's version and description are filled in by the build");
     Check(manifest.find("dpiAware") == std::string::npos &&
               manifest.find("dpiAwareness") == std::string::npos,
           "the manifest declares no DPI awareness");

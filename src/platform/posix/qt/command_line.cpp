@@ -48,10 +48,13 @@ bool HasJoinedQtValue(std::string_view option) {
                      [option](std::string_view prefix) { return option.starts_with(prefix); });
 }
 
-constexpr const char* kUsage =
+// The help, around the product's name.
+constexpr const char* kUsageStart =
     "Usage: qingli-tts [--help] [--version] [Qt options]\n"
     "\n"
-    "Opens the window of 青栎工坊文字转语音工具: type or paste Chinese text and\n"
+    "Opens the window of ";
+constexpr const char* kUsageRest =
+    ": type or paste Chinese text and\n"
     "press 朗读 to hear it read aloud; 暂停 pauses and 恢复 resumes.\n"
     "\n"
     "  -h, --help     print this help and exit\n"
@@ -107,7 +110,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 int AnswerCommandLine(const CommandLine& command_line, std::FILE* out, std::FILE* err) {
   switch (command_line.action) {
     case CommandLine::Action::kPrintHelp:
-      std::fputs(kUsage, out);
+      std::fputs(kUsageStart, out);
+      std::fputs(kQingliProductName, out);
+      std::fputs(kUsageRest, out);
       return 0;
     case CommandLine::Action::kPrintVersion:
       std::fprintf(out, "qingli-tts %s\n", kQingliVersion);

@@ -23,27 +23,40 @@
 #include "spoken_runs.h"
 #include "text/utf.h"
 #include "voice_factory.h"
+#include "voice_ranges.h"
 #include "voice_registration.h"
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: qingli-say [options] [--] [text...]\n"
-    "Speaks the text, or else each line of FILE or of standard input as it arrives.\n"
-    "  --rate N      speed, -10..10 (default 0)\n"
-    "  --volume N    volume, 0..100 (default 100)\n"
-    "  --pinyin      print how each line is read (pinyin with tone digits, Latin\n"
-    "                words as they stand) instead of speaking it\n"
-    "  --normalised  print each line as the Chinese text it is read as, with\n"
-    "                numbers, dates, units and signs put into words\n"
-    "  -f FILE       read the text from FILE\n"
-    "  -w FILE.wav   write the speech to FILE.wav instead of playing it\n"
-    "  -h, --help    show this help\n"
-    "  --version     print the version\n";
+// "-10..10", as the help and the complaints give a range.
+std::string Span(const VoiceRange& range) {
+  return std::to_string(range.minimum) + ".." + std::to_string(range.maximum);
+}
+
+// The help's line for an option that takes a number in the range.
+std::string NumberOption(std::string_view option_and_meaning, const VoiceRange& range) {
+  return std::string(option_and_meaning) + Span(range) + " (default " +
+         std::to_string(range.initial) + ")\n";
+}
+
+std::string Usage() {
+  return "usage: qingli-say [options] [--] [text...]\n"
+         "Speaks the text, or else each line of FILE or of standard input as it arrives.\n" +
+         NumberOption("  --rate N      speed, ", kRateRange) +
+         NumberOption("  --volume N    volume, ", kVolumeRange) +
+         "  --pinyin      print how each line is read (pinyin with tone digits, Latin\n"
+         "                words as they stand) instead of speaking it\n"
+         "  --normalised  print each line as the Chinese text it is read as, with\n"
+         "                numbers, dates, units and signs put into words\n"
+         "  -f FILE       read the text from FILE\n"
+         "  -w FILE.wav   write the speech to FILE.wav instead of playing it\n"
+         "  -h, --help    show this help\n"
+         "  --version     print the version\n";
+}
 
 struct Options {
-  int rate = 0;
-  int volume = 100;
+  int rate = kRateRange.initial;
+  int volume = kVolumeRange.initial;
   bool pinyin = false;
   bool normalised = false;
   std::string input_file;
@@ -56,12 +69,12 @@ int Fail(const std::string& reason) {
   return 1;
 }
 
-// A whole decimal integer within [low, high].
-std::optional<int> ParseNumber(const char* text, int low, int high) {
+// A whole decimal integer within the range.
+std::optional<int> ParseNumber(const char* text, const VoiceRange& range) {
   errno = 0;
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || errno != 0 || value < low || value > high) {
+  if (end == text || *end != '\0' || errno != 0 || value < range.minimum || value > range.maximum) {
     return std::nullopt;
   }
   return static_cast<int>(value);
@@ -98,11 +111,10 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options,
       options.normalised = true;
     } else if (argument == "--rate" || argument == "--volume") {
       const bool rate = argument == "--rate";
-      const std::optional<int> value =
-          rate ? ParseNumber(argv[++i], -10, 10) : ParseNumber(argv[++i], 0, 100);
+      const VoiceRange& range = rate ? kRateRange : kVolumeRange;
+      const std::optional<int> value = ParseNumber(argv[++i], range);
       if (!value) {
-        return std::string(argument) + ": not a whole number in " + (rate ? "-10..10" : "0..100") +
-               ": " + argv[i];
+        return std::string(argument) + ": not a whole number in " + Span(range) + ": " + argv[i];
       }
       (rate ? options.rate : options.volume) = *value;
     } else if (argument == "-f") {
@@ -280,11 +292,11 @@ int main(int argc, char** argv) {
   Options options;
   Answer answer = Answer::kNone;
   if (const std::optional<std::string> error = ParseOptions(argc, argv, options, answer)) {
-    std::cerr << "qingli-say: " << *error << "\n" << kUsage;
+    std::cerr << "qingli-say: " << *error << "\n" << Usage();
     return 2;
   }
   if (answer == Answer::kHelp) {
-    std::cout << kUsage;
+    std::cout << Usage();
     return 0;
   }
   if (answer == Answer::kVersion) {

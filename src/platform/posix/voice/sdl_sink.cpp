@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio_sink.h"
+#include "program_identity.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ bool StartAudio() {
   // events that nobody here reads, so the program would ignore being told
   // to end, at logout for one.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "青栎工坊文字转语音工具");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kQingliProductName);
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "朗读");
   audio_started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   return audio_started;

@@ -13,10 +13,6 @@
 
 namespace {
 
-// Speak's flags; the other bits have no effect.
-constexpr LONG kSpeakAsync = 1;
-constexpr LONG kSpeakPurgeBeforeSpeak = 2;
-
 // A whole number argument, converted as automation converts. A value too
 // large for 32 bits reports DISP_E_OVERFLOW.
 HRESULT ToLong(const VARIANT& argument, LONG& value) {

@@ -74,7 +74,7 @@ VoiceEngine::~VoiceEngine() {
 }
 
 bool VoiceEngine::SetVolume(int volume) {
-  if (volume < kMinVolume || volume > kMaxVolume) {
+  if (volume < kVolumeRange.minimum || volume > kVolumeRange.maximum) {
     return false;
   }
   volume_ = volume;
@@ -82,7 +82,7 @@ bool VoiceEngine::SetVolume(int volume) {
 }
 
 bool VoiceEngine::SetRate(int rate) {
-  if (rate < kMinRate || rate > kMaxRate) {
+  if (rate < kRateRange.minimum || rate > kRateRange.maximum) {
     return false;
   }
   rate_ = rate;
@@ -156,7 +156,7 @@ std::size_t VoiceEngine::Fill(std::span<std::int16_t> out) {
       const int volume = volume_.load();
       for (std::size_t i = 0; i < count; ++i) {
         const std::int32_t sample = ring_[(read_ + i) % ring_.size()];
-        out[i] = static_cast<std::int16_t>(sample * volume / kMaxVolume);
+        out[i] = static_cast<std::int16_t>(sample * volume / kVolumeRange.maximum);
       }
       read_ += count;
     }
@@ -284,7 +284,7 @@ void VoiceEngine::SpeakText(std::u16string_view text, std::uint64_t generation) 
         return false;
       }
     };
-    // Loads the pinyin table on the first text this process speaks.
+    // Loaded with espeak-ng (SynthesisLoop); null when no table is installed.
     const reading::Reader* reader = MandarinReader();
     while (!text.empty() && reader != nullptr) {
       const std::size_t length = NextPieceLength(text);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "audio_sink.h"
+#include "voice_ranges.h"
 
 class TimeStretch;
 
@@ -33,11 +34,6 @@ class VoiceEngine final : public AudioSource {
   // audio delivered against it: espeak-ng never synthesises a text twice
   // quite alike, so the voice's own output is the reference.
   using SynthesisTap = std::function<void(std::int32_t stream, std::span<const std::int16_t>)>;
-
-  static constexpr int kMinVolume = 0;
-  static constexpr int kMaxVolume = 100;
-  static constexpr int kMinRate = -10;
-  static constexpr int kMaxRate = 10;
 
   // Starts the synthesis thread, which loads espeak-ng from data_path
   // (unless it is loaded already) and the pinyin table when the first text
@@ -56,7 +52,7 @@ class VoiceEngine final : public AudioSource {
 
   int Volume() const { return volume_.load(); }
   int Rate() const { return rate_.load(); }
-  // False, changing nothing, for a value outside the range.
+  // False, changing nothing, for a value outside its range (voice_ranges.h).
   bool SetVolume(int volume);
   bool SetRate(int rate);
 
@@ -117,8 +113,8 @@ class VoiceEngine final : public AudioSource {
   std::shared_ptr<AudioSink> null_sink_;  // made when sink_ cannot play
   AudioSink* playing_ = nullptr;          // the synthesis thread's alone
   const SynthesisTap tap_;
-  std::atomic<int> volume_{kMaxVolume};
-  std::atomic<int> rate_{0};
+  std::atomic<int> volume_{kVolumeRange.initial};
+  std::atomic<int> rate_{kRateRange.initial};
   // Raised by purge and by shutdown; synthesis of an older generation stops.
   std::atomic<std::uint64_t> generation_{0};
 

@@ -6,6 +6,7 @@
 #include <future>
 #include <thread>
 
+#include "speech/voice_interface.h"
 #include "voice_test_support.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(VoiceAudioTest, RateScalesTheDuration) {
 // what should be heard is what this voice's synthesis produced.
 TEST(VoiceAudioTest, PauseAndResumeLoseAndRepeatNothing) {
   CapturedVoice captured(Pace::kRealTime);
-  captured.voice.Speak(kShort, SpeechVoice::kSpeakAsync);
+  captured.voice.Speak(kShort, kSpeakAsync);
   ASSERT_TRUE(WaitForSpeech(*captured.sink, kSampleRate / 2));
   captured.voice.Pause();
   std::this_thread::sleep_for(50ms);  // a block taken just before Pause lands
@@ -89,7 +90,7 @@ TEST(VoiceAudioTest, PauseHoldsLaterSpeechUntilResumeAndDoesNotNest) {
   captured.voice.Resume();  // not paused: nothing changes
   captured.voice.Pause();
   captured.voice.Pause();
-  captured.voice.Speak(kSentence, SpeechVoice::kSpeakAsync);
+  captured.voice.Speak(kSentence, kSpeakAsync);
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(captured.sink->SpeechCount(), 0u);
   captured.voice.Resume();  // one Resume undoes any number of Pauses
@@ -102,13 +103,13 @@ TEST(VoiceAudioTest, PurgeDropsQueuedAndCurrentSpeechAndReleasesWaiters) {
   const std::string last = "最后一句。";
   CapturedVoice captured;
   captured.voice.Pause();  // so nothing is played before the purge
-  EXPECT_EQ(captured.voice.Speak(kSentence, SpeechVoice::kSpeakAsync), 1);
-  EXPECT_EQ(captured.voice.Speak("第二句话。", SpeechVoice::kSpeakAsync), 2);
+  EXPECT_EQ(captured.voice.Speak(kSentence, kSpeakAsync), 1);
+  EXPECT_EQ(captured.voice.Speak("第二句话。", kSpeakAsync), 2);
   // A synchronous Speak returns when its text is dropped, too.
   auto waiter =
       std::async(std::launch::async, [&] { return captured.voice.Speak("第三句话。", 0); });
   ASSERT_EQ(waiter.wait_for(200ms), std::future_status::timeout) << "paused: it must wait";
-  EXPECT_EQ(captured.voice.Speak(last, SpeechVoice::kSpeakAsync | 2), 4);
+  EXPECT_EQ(captured.voice.Speak(last, kSpeakAsync | kSpeakPurgeBeforeSpeak), 4);
   ASSERT_EQ(waiter.wait_for(5s), std::future_status::ready);
   EXPECT_EQ(waiter.get(), 3);
   captured.voice.Resume();
@@ -123,9 +124,9 @@ TEST(VoiceAudioTest, StreamsAreSpokenInOrderAndNumberedPerVoice) {
   const std::string second = "second.";
   CapturedVoice one;
   CapturedVoice other;
-  EXPECT_EQ(one.voice.Speak(first, SpeechVoice::kSpeakAsync), 1);
+  EXPECT_EQ(one.voice.Speak(first, kSpeakAsync), 1);
   EXPECT_EQ(other.voice.Speak("", 0), 1);
-  EXPECT_EQ(one.voice.Speak("", SpeechVoice::kSpeakAsync), 2);  // empty: no sound
+  EXPECT_EQ(one.voice.Speak("", kSpeakAsync), 2);  // empty: no sound
   EXPECT_EQ(one.voice.Speak(second, 0), 3);
   EXPECT_EQ(one.synthesized->StreamOrder(), (std::vector<std::int32_t>{1, 3}));
   Samples expected = one.synthesized->Of(1);
@@ -148,14 +149,14 @@ TEST(VoiceAudioTest, SynchronousSpeakReturnsAfterItsAudioAndAsynchronousAtOnce) 
   EXPECT_GE(waited, 0.9 * Seconds(length));
 
   start = std::chrono::steady_clock::now();
-  EXPECT_EQ(captured.voice.Speak(kShort, SpeechVoice::kSpeakAsync), 2);
+  EXPECT_EQ(captured.voice.Speak(kShort, kSpeakAsync), 2);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms);
   EXPECT_LT(captured.sink->SpeechCount(), 2 * length);
 }
 
 TEST(VoiceAudioTest, VolumeActsOnSpeechInProgressWithinOneBuffer) {
   CapturedVoice captured(Pace::kRealTime);
-  captured.voice.Speak(kShort, SpeechVoice::kSpeakAsync);
+  captured.voice.Speak(kShort, kSpeakAsync);
   ASSERT_TRUE(WaitForSpeech(*captured.sink, kSampleRate / 2));
   captured.voice.SetVolume(0);
   const std::size_t at_change = captured.sink->SpeechCount();
@@ -171,7 +172,7 @@ TEST(VoiceAudioTest, VolumeActsOnSpeechInProgressWithinOneBuffer) {
 TEST(VoiceAudioTest, RateChangeIsHeardOnSpeechInProgressWithinHalfASecond) {
   const std::size_t normal = SpeakToEnd(kShort).size();
   CapturedVoice captured(Pace::kRealTime);
-  captured.voice.Speak(kShort, SpeechVoice::kSpeakAsync);
+  captured.voice.Speak(kShort, kSpeakAsync);
   ASSERT_TRUE(WaitForSpeech(*captured.sink, kSampleRate / 2));
   captured.voice.SetRate(10);
   const std::size_t at_change = captured.sink->SpeechCount();

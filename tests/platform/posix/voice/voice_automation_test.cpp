@@ -38,23 +38,23 @@ TEST(VoiceAutomationTest, VolumeAndRateTakeValuesInRangeAndRefuseOthers) {
     LONG after;  // the property's value afterwards; it starts at 7
   };
   const Case cases[] = {
-      {u"Volume", Long(0), S_OK, 0},
-      {u"Volume", Long(100), S_OK, 100},
-      {u"Volume", Long(-1), E_INVALIDARG, 7},
-      {u"Volume", Long(101), E_INVALIDARG, 7},
-      {u"Volume", Double(49.5), S_OK, 50},  // converted as automation converts
-      {u"Volume", Double(1e12), E_INVALIDARG, 7},
-      {u"Volume", Text(u"64"), S_OK, 64},
-      {u"Volume", Text(u"loud"), DISP_E_TYPEMISMATCH, 7},
-      {u"Rate", Long(-10), S_OK, -10},
-      {u"Rate", Long(10), S_OK, 10},
-      {u"Rate", Long(-11), E_INVALIDARG, 7},
-      {u"Rate", Long(11), E_INVALIDARG, 7},
-      {u"Rate", Double(-3.2), S_OK, -3},
+      {u"Volume", MakeI4(0), S_OK, 0},
+      {u"Volume", MakeI4(100), S_OK, 100},
+      {u"Volume", MakeI4(-1), E_INVALIDARG, 7},
+      {u"Volume", MakeI4(101), E_INVALIDARG, 7},
+      {u"Volume", MakeR8(49.5), S_OK, 50},  // converted as automation converts
+      {u"Volume", MakeR8(1e12), E_INVALIDARG, 7},
+      {u"Volume", MakeText(u"64"), S_OK, 64},
+      {u"Volume", MakeText(u"loud"), DISP_E_TYPEMISMATCH, 7},
+      {u"Rate", MakeI4(-10), S_OK, -10},
+      {u"Rate", MakeI4(10), S_OK, 10},
+      {u"Rate", MakeI4(-11), E_INVALIDARG, 7},
+      {u"Rate", MakeI4(11), E_INVALIDARG, 7},
+      {u"Rate", MakeR8(-3.2), S_OK, -3},
   };
   DispatchPtr voice = CreateVoice(std::make_shared<CaptureSink>(Pace::kAsFastAsPossible));
   for (const Case& c : cases) {
-    ASSERT_EQ(CallByName(voice.get(), c.member, INVOKE_PROPERTYPUT, {Long(7)}), S_OK);
+    ASSERT_EQ(CallByName(voice.get(), c.member, INVOKE_PROPERTYPUT, {MakeI4(7)}), S_OK);
     EXPECT_EQ(CallByName(voice.get(), c.member, INVOKE_PROPERTYPUT, {c.value}), c.expected)
         << std::string(c.member, c.member + std::char_traits<char16_t>::length(c.member));
     EXPECT_EQ(GetLong(voice.get(), c.member), c.after);
@@ -67,11 +67,12 @@ TEST(VoiceAutomationTest, TypeInformationDescribesEachMemberTheWayItIsCalled) {
   VariantInit(&result);
   EXPECT_EQ(CallByName(voice.get(), u"Pause", INVOKE_FUNC, {}), S_OK);
   EXPECT_EQ(CallByName(voice.get(), u"Resume", INVOKE_FUNC, {}), S_OK);
-  EXPECT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {Text(u""), Long(0)}, &result), S_OK);
+  EXPECT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {MakeText(u""), MakeI4(0)}, &result),
+            S_OK);
   EXPECT_EQ(result.vt, VT_I4);
   EXPECT_EQ(result.lVal, 1);
   // Flags may be left out.
-  EXPECT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {Text(u"")}, &result), S_OK);
+  EXPECT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {MakeText(u"")}, &result), S_OK);
   EXPECT_EQ(result.lVal, 2);
   // Only the kinds declared exist: no method Volume, no property Speak, and
   // no unknown names.
@@ -112,21 +113,23 @@ TEST(VoiceAutomationTest, InvokeChecksItsArguments) {
   };
   const Case cases[] = {
       {"Speak without arguments", invoke(speak, DISPATCH_METHOD, {}, false), DISP_E_BADPARAMCOUNT},
-      {"Speak with three", invoke(speak, DISPATCH_METHOD, {Long(0), Long(0), Text(u"a")}, false),
+      {"Speak with three",
+       invoke(speak, DISPATCH_METHOD, {MakeI4(0), MakeI4(0), MakeText(u"a")}, false),
        DISP_E_BADPARAMCOUNT},
       {"Speak with a number for the text",
-       invoke(speak, DISPATCH_METHOD, {Long(1), Long(5)}, false), DISP_E_TYPEMISMATCH},
+       invoke(speak, DISPATCH_METHOD, {MakeI4(1), MakeI4(5)}, false), DISP_E_TYPEMISMATCH},
       {"Speak with words for the flags",
-       invoke(speak, DISPATCH_METHOD, {Text(u"async"), Text(u"")}, false), DISP_E_TYPEMISMATCH},
+       invoke(speak, DISPATCH_METHOD, {MakeText(u"async"), MakeText(u"")}, false),
+       DISP_E_TYPEMISMATCH},
       {"Speak with the flags as digits",
-       invoke(speak, DISPATCH_METHOD, {Text(u"1"), Text(u"")}, false), S_OK},
+       invoke(speak, DISPATCH_METHOD, {MakeText(u"1"), MakeText(u"")}, false), S_OK},
       {"Volume put without the named argument",
-       invoke(volume, DISPATCH_PROPERTYPUT, {Long(5)}, false), DISP_E_PARAMNOTFOUND},
-      {"Volume put with two values", invoke(volume, DISPATCH_PROPERTYPUT, {Long(5), Long(6)}, true),
+       invoke(volume, DISPATCH_PROPERTYPUT, {MakeI4(5)}, false), DISP_E_PARAMNOTFOUND},
+      {"Volume put with two values",
+       invoke(volume, DISPATCH_PROPERTYPUT, {MakeI4(5), MakeI4(6)}, true), DISP_E_BADPARAMCOUNT},
+      {"Volume get with a value", invoke(volume, DISPATCH_PROPERTYGET, {MakeI4(5)}, false),
        DISP_E_BADPARAMCOUNT},
-      {"Volume get with a value", invoke(volume, DISPATCH_PROPERTYGET, {Long(5)}, false),
-       DISP_E_BADPARAMCOUNT},
-      {"Pause with a value", invoke(pause, DISPATCH_METHOD, {Long(5)}, false),
+      {"Pause with a value", invoke(pause, DISPATCH_METHOD, {MakeI4(5)}, false),
        DISP_E_BADPARAMCOUNT},
       {"unknown member", invoke(999, DISPATCH_METHOD, {}, false), DISP_E_MEMBERNOTFOUND},
   };

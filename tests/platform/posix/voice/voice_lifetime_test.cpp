@@ -40,7 +40,8 @@ TEST(VoiceLifetimeTest, ReleasingWhileSpeakingOrPausedReturnsPromptly) {
   for (const bool paused : {false, true}) {
     auto sink = std::make_shared<CaptureSink>(Pace::kRealTime);
     DispatchPtr voice = CreateVoice(sink);
-    ASSERT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {Text(LongText()), Long(1)}), S_OK);
+    ASSERT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {MakeText(LongText()), MakeI4(1)}),
+              S_OK);
     ASSERT_TRUE(SpeechBegins(*sink));
     if (paused) {
       ASSERT_EQ(CallByName(voice.get(), u"Pause", INVOKE_FUNC, {}), S_OK);
@@ -65,7 +66,8 @@ TEST(VoiceLifetimeTest, HugeTextIsQueuedWithoutWaitingForSynthesis) {
   const auto start = Clock::now();
   VARIANT result;
   VariantInit(&result);
-  ASSERT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {Text(text), Long(1)}, &result), S_OK);
+  ASSERT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {MakeText(text), MakeI4(1)}, &result),
+            S_OK);
   EXPECT_LT(Clock::now() - start, 1s);  // a copy; the figure is in the benchmark
   EXPECT_EQ(result.lVal, 1);
   EXPECT_TRUE(SpeechBegins(*sink));
@@ -106,7 +108,7 @@ TEST(VoiceLifetimeTest, TheSinkRunsOnlyWhileThereIsSomethingToPlay) {
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(sink->starts, 0) << "a stream opened before anything was said";
 
-  ASSERT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {Text(u"你好。"), Long(0)}), S_OK);
+  ASSERT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {MakeText(u"你好。"), MakeI4(0)}), S_OK);
   EXPECT_EQ(sink->starts, 1);
   EXPECT_TRUE(WaitUntil(*sink, false)) << "the stream stayed open after the speech";
   const std::size_t heard = sink->capture.SpeechCount();
@@ -114,7 +116,8 @@ TEST(VoiceLifetimeTest, TheSinkRunsOnlyWhileThereIsSomethingToPlay) {
 
   // Paused mid-text, the stream stays a few seconds for a quick resume,
   // then goes too, and comes back with the rest.
-  ASSERT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {Text(LongText()), Long(1)}), S_OK);
+  ASSERT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {MakeText(LongText()), MakeI4(1)}),
+            S_OK);
   ASSERT_TRUE(WaitUntil(*sink, true));
   std::this_thread::sleep_for(300ms);
   ASSERT_EQ(CallByName(voice.get(), u"Pause", INVOKE_FUNC, {}), S_OK);
@@ -142,7 +145,8 @@ TEST(VoiceLifetimeTest, WithoutASoundCardTheVoiceKeepsRealTime) {
   ScopedAudioDriver no_device("no-such-driver");
   DispatchPtr voice = CreateVoice(nullptr);  // the sound card, as the program asks
   const auto start = Clock::now();
-  ASSERT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {Text(u"你好，世界。"), Long(0)}), S_OK);
+  ASSERT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {MakeText(u"你好，世界。"), MakeI4(0)}),
+            S_OK);
   const double took = std::chrono::duration<double>(Clock::now() - start).count();
   EXPECT_GE(took, 0.9 * length);
   EXPECT_LT(took, length + 2.0);
@@ -157,7 +161,8 @@ TEST(VoiceLifetimeTest, TheSoundCardPathDeliversTheSpeech) {
   {
     ScopedAudioDriver disk("disk");
     DispatchPtr voice = CreateVoice(nullptr);
-    ASSERT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {Text(u"你好。"), Long(0)}), S_OK);
+    ASSERT_EQ(CallByName(voice.get(), u"Speak", INVOKE_FUNC, {MakeText(u"你好。"), MakeI4(0)}),
+              S_OK);
   }
   unsetenv("SDL_DISKAUDIOFILE");
   std::ifstream in(file, std::ios::binary);

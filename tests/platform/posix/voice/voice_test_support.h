@@ -14,6 +14,7 @@
 #include "automation_runtime.h"
 #include "capture_sink.h"
 #include "speech/speech_voice.h"
+#include "variants.h"
 
 namespace voice_test {
 
@@ -68,8 +69,5 @@ DispatchPtr CreateVoice(std::shared_ptr<AudioSink> sink);
 // arguments are cleared afterwards.
 HRESULT CallByName(IDispatch* dispatch, const std::u16string& name, INVOKEKIND kind,
                    std::vector<VARIANT> arguments, VARIANT* result = nullptr);
-VARIANT Long(LONG value);
-VARIANT Double(double value);
-VARIANT Text(const std::u16string& text);
 
 }  // namespace voice_test
