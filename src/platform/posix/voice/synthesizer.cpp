@@ -23,9 +23,11 @@ Voice current_voice = Voice::kMandarin;
 // phonemes are written for; its English voice reads Latin words.
 constexpr const char* kVoiceNames[] = {"cmn-latn-pinyin", "en"};
 
-// Tests of what the voice says name a file in QINGLI_VOICE_TRACE; every run
-// handed to espeak-ng is appended to it as "voice<TAB>text", a Mandarin run
-// as the pinyin whose syllables' phonemes espeak-ng is given.
+// QINGLI_VOICE_TRACE names a file to which every run handed to espeak-ng is
+// appended as "voice<TAB>text", a Mandarin run as the pinyin whose
+// syllables' phonemes espeak-ng is given. The end-to-end tests read it to
+// know what was said; the man pages document it for anyone checking a
+// reading without listening.
 void Trace(const std::string& text, Voice voice) {
   static const char* const path = std::getenv("QINGLI_VOICE_TRACE");
   if (path != nullptr && *path != '\0') {
