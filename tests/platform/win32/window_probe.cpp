@@ -6,20 +6,25 @@
 //   window_probe <scenario> <program> <voice log> <screen width> <screen height>
 //
 // where the scenario is layout, keys, voice (all three with the recording
-// voice), no-voice (a voice that cannot be created or answers nothing) or
-// no-window (run where no window can be created).
+// voice), no-voice (a voice that cannot be created), system-voice (the
+// system's own voice, whatever it answers) or no-window (run where no window
+// can be created).
 //
 // Prints every failed check and exits with 1 if there was one.
 #include <windows.h>
 #include <commctrl.h>
+#include <ole2.h>
+#include <oleauto.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "speech/voice_interface.h"
 #include "ui/main_window.h"
 #include "text/utf.h"
 
@@ -814,24 +819,78 @@ void Voice(const std::wstring& path, const VoiceLog& log) {
   Check(!lines.empty() && lines.back() == "destroyed", "closing releases the voice");
 }
 
-// With a voice that cannot be created or answers nothing, the window opens
-// with the sliders at 0 and 10 and every control still works.
-void NoVoice(const std::wstring& path) {
+// The system's own voice asked for its volume and rate, each by name as a
+// property; nothing for a value the voice cannot be created for or does not
+// give.
+struct SystemVoiceAnswers {
+  std::optional<long> volume;
+  std::optional<long> rate;
+};
+
+std::optional<long> AskProperty(IDispatch* voice, const wchar_t* member) {
+  LPOLESTR name = const_cast<LPOLESTR>(member);
+  DISPID id = DISPID_UNKNOWN;
+  if (FAILED(voice->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id))) {
+    return std::nullopt;
+  }
+  DISPPARAMS no_arguments{};
+  VARIANT answer;
+  VariantInit(&answer);
+  std::optional<long> value;
+  if (SUCCEEDED(voice->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
+                              &no_arguments, &answer, nullptr, nullptr)) &&
+      SUCCEEDED(VariantChangeType(&answer, &answer, 0, VT_I4))) {
+    value = answer.lVal;
+  }
+  VariantClear(&answer);
+  return value;
+}
+
+SystemVoiceAnswers AskSystemVoice() {
+  SystemVoiceAnswers answers;
+  if (FAILED(CoInitialize(nullptr))) {
+    return answers;
+  }
+  CLSID clsid{};
+  IDispatch* voice = nullptr;
+  if (SUCCEEDED(GetSpVoiceClassId(&clsid)) &&
+      SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                 reinterpret_cast<void**>(&voice)))) {
+    answers.volume = AskProperty(voice, L"Volume");
+    answers.rate = AskProperty(voice, L"Rate");
+    voice->Release();
+  }
+  CoUninitialize();
+  return answers;
+}
+
+// The window opens with the sliders at the volume and rate + 10 the voice
+// gave, each 0 and 10 where it gave none, and every control still works.
+void WithoutARecordingVoice(const std::wstring& path, SystemVoiceAnswers answers) {
+  const long volume = answers.volume.value_or(0);
+  const long speed = answers.rate.value_or(0) + 10;
+  std::printf("the voice answers volume %s and rate %s: the sliders should open at %ld and %ld\n",
+              answers.volume ? std::to_string(*answers.volume).c_str() : "nothing",
+              answers.rate ? std::to_string(*answers.rate).c_str() : "nothing", volume, speed);
   Program program;
   if (!Launch(path, program)) {
     return;
   }
-  CheckEqual(SliderPosition(program.volume()), 0, "volume slider at opening");
-  CheckEqual(SliderPosition(program.speed()), 10, "speed slider at opening");
+  CheckEqual(SliderPosition(program.volume()), volume, "volume slider at opening");
+  CheckEqual(SliderPosition(program.speed()), speed, "speed slider at opening");
 
+  // Keys move the sliders from where they opened: Home first, so the
+  // volume moves even from 100.
   Press(VK_TAB);
   ExpectFocus(program, program.volume(), "Tab to the volume slider");
+  Press(VK_HOME);
   Press(VK_RIGHT);
   Check(WaitFor([&] { return SliderPosition(program.volume()) == 1; }, 3000),
         "the volume slider moves");
   Press(VK_TAB);
+  Press(VK_END);
   Press(VK_LEFT);
-  Check(WaitFor([&] { return SliderPosition(program.speed()) == 9; }, 3000),
+  Check(WaitFor([&] { return SliderPosition(program.speed()) == 19; }, 3000),
         "the speed slider moves");
   Press(VK_TAB);
   ExpectFocus(program, program.read_aloud(), "Tab to 朗读");
@@ -879,7 +938,8 @@ void NoWindow(const std::wstring& path, const VoiceLog& log) {
 int wmain(int argc, wchar_t** argv) {
   if (argc != 6) {
     std::printf(
-        "usage: window_probe layout|keys|voice|no-voice <program> <voice log> <width> "
+        "usage: window_probe layout|keys|voice|no-voice|system-voice|no-window <program> <voice "
+        "log> <width> "
         "<height>\n");
     return 2;
   }
@@ -893,7 +953,9 @@ int wmain(int argc, wchar_t** argv) {
   } else if (scenario == L"voice") {
     Voice(program, log);
   } else if (scenario == L"no-voice") {
-    NoVoice(program);
+    WithoutARecordingVoice(program, {});
+  } else if (scenario == L"system-voice") {
+    WithoutARecordingVoice(program, AskSystemVoice());
   } else if (scenario == L"no-window") {
     NoWindow(program, log);
   } else {
