@@ -3,8 +3,9 @@
 // messages, types with SendInput and watches the focus, the captions and the
 // calls that reached the recording voice.
 //
-//   window_probe <scenario> <program> <voice log> <screen width> <screen height>
+//   window_probe <scenario> <program> <voice log> <screen width> <screen height> <dpi>
 //
+// where dpi is the display's scale the program should draw at (96: 100%).
 // where the scenario is layout, keys, voice (all three with the recording
 // voice), no-voice (a voice that cannot be created), system-voice (the
 // system's own voice, whatever it answers) or no-window (run where no window
@@ -479,9 +480,12 @@ void CheckResources(const std::wstring& path) {
           "the manifest asks for common controls 6");
     Check(manifest.find("level=\"asInvoker\"") != std::string::npos,
           "the manifest runs the program as invoker");
-    Check(manifest.find("dpiAware") == std::string::npos &&
-              manifest.find("dpiAwareness") == std::string::npos,
-          "the manifest declares no DPI awareness");
+    Check(manifest.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/"
+                        "WindowsSettings\">PerMonitorV2, System</dpiAwareness>") !=
+                  std::string::npos &&
+              manifest.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/"
+                            "WindowsSettings\">true</dpiAware>") != std::string::npos,
+          "the manifest declares per-monitor v2 DPI awareness, system-aware before it");
   }
   FreeLibrary(image);
 
@@ -499,7 +503,24 @@ void CheckResources(const std::wstring& path) {
   }
 }
 
-void Layout(const std::wstring& path, const VoiceLog& log, int screen_width, int screen_height) {
+// A length of the design at 96 dots per inch, at the display's scale.
+int Scaled(int value, int dpi) {
+  return MulDiv(value, dpi, 96);
+}
+
+RECT ScaledRect(const RECT& rect, int dpi) {
+  return {Scaled(rect.left, dpi), Scaled(rect.top, dpi),
+          Scaled(rect.left, dpi) + Scaled(rect.right - rect.left, dpi),
+          Scaled(rect.top, dpi) + Scaled(rect.bottom - rect.top, dpi)};
+}
+
+std::string Describe(const RECT& rect) {
+  return std::to_string(rect.left) + "," + std::to_string(rect.top) + " to " +
+         std::to_string(rect.right) + "," + std::to_string(rect.bottom);
+}
+
+void Layout(const std::wstring& path, const VoiceLog& log, int screen_width, int screen_height,
+            int dpi) {
   CheckResources(path);
   CheckEqual(GetSystemMetrics(SM_CXSCREEN), screen_width, "screen width");
   CheckEqual(GetSystemMetrics(SM_CYSCREEN), screen_height, "screen height");
@@ -515,10 +536,12 @@ void Layout(const std::wstring& path, const VoiceLog& log, int screen_width, int
 
   RECT outer;
   GetWindowRect(window, &outer);
-  CheckEqual(outer.left, (screen_width - 375) / 2, "window left");
-  CheckEqual(outer.top, (screen_height - 315) / 2, "window top");
-  CheckEqual(outer.right - outer.left, 375, "window width");
-  CheckEqual(outer.bottom - outer.top, 315, "window height");
+  std::printf("at %d dpi: the window at %s, %ld x %ld\n", dpi, Describe(outer).c_str(),
+              outer.right - outer.left, outer.bottom - outer.top);
+  CheckEqual(outer.left, (screen_width - Scaled(375, dpi)) / 2, "window left");
+  CheckEqual(outer.top, (screen_height - Scaled(315, dpi)) / 2, "window top");
+  CheckEqual(outer.right - outer.left, Scaled(375, dpi), "window width");
+  CheckEqual(outer.bottom - outer.top, Scaled(315, dpi), "window height");
 
   const LONG style = GetWindowLongW(window, GWL_STYLE);
   const LONG wanted = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | WS_VISIBLE;
@@ -564,9 +587,10 @@ void Layout(const std::wstring& path, const VoiceLog& log, int screen_width, int
     const std::string name = "control " + std::to_string(i);
     CheckText(ClassOf(control), want.class_name, name + " class");
     const RECT rect = RectInParent(control);
-    Check(EqualRect(&rect, &want.rect),
-          name + " at " + std::to_string(rect.left) + "," + std::to_string(rect.top) + " to " +
-              std::to_string(rect.right) + "," + std::to_string(rect.bottom));
+    const RECT wanted_rect = ScaledRect(want.rect, dpi);
+    std::printf("  %s at %s\n", name.c_str(), Describe(rect).c_str());
+    Check(EqualRect(&rect, &wanted_rect),
+          name + " at " + Describe(rect) + ", expected " + Describe(wanted_rect));
     CheckText(TextOf(control), want.text != nullptr ? want.text : sample, name + " text");
     const LONG control_style = GetWindowLongW(control, GWL_STYLE);
     CheckEqual(control_style & 0xFFFF, want.low_style, name + " style");
@@ -614,12 +638,13 @@ void Layout(const std::wstring& path, const VoiceLog& log, int screen_width, int
   if (outer.left >= 0 && outer.top >= 0 && outer.right <= screen_width &&
       outer.bottom <= screen_height) {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    CheckEqual(ScreenPixel(window, 5, 5), face, "window background");
-    CheckEqual(ScreenPixel(window, 11, 216), face, "label background");
-    CheckEqual(ScreenPixel(window, 300, 195), RGB(255, 255, 255), "edit box background");
+    CheckEqual(ScreenPixel(window, Scaled(5, dpi), Scaled(5, dpi)), face, "window background");
+    CheckEqual(ScreenPixel(window, Scaled(11, dpi), Scaled(216, dpi)), face, "label background");
+    CheckEqual(ScreenPixel(window, Scaled(300, dpi), Scaled(195, dpi)), RGB(255, 255, 255),
+               "edit box background");
     bool black_text = false;
-    for (int y = 216; y < 244 && !black_text; ++y) {
-      for (int x = 10; x < 40 && !black_text; ++x) {
+    for (int y = Scaled(216, dpi); y < Scaled(244, dpi) && !black_text; ++y) {
+      for (int x = Scaled(10, dpi); x < Scaled(40, dpi) && !black_text; ++x) {
         black_text = ScreenPixel(window, x, y) == RGB(0, 0, 0);
       }
     }
@@ -936,18 +961,20 @@ void NoWindow(const std::wstring& path, const VoiceLog& log) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 6) {
+  // The probe reads the program's windows in the display's own pixels.
+  SetProcessDPIAware();
+  if (argc != 7) {
     std::printf(
-        "usage: window_probe layout|keys|voice|no-voice|system-voice|no-window <program> <voice "
-        "log> <width> "
-        "<height>\n");
+        "usage: window_probe layout|keys|voice|no-voice|system-voice|no-window <program> "
+        "<voice log> <width> <height> <dpi>\n");
     return 2;
   }
   const std::wstring scenario = argv[1];
   const std::wstring program = argv[2];
   const VoiceLog log(argv[3]);
   if (scenario == L"layout") {
-    Layout(program, log, std::wcstol(argv[4], nullptr, 10), std::wcstol(argv[5], nullptr, 10));
+    Layout(program, log, std::wcstol(argv[4], nullptr, 10), std::wcstol(argv[5], nullptr, 10),
+           std::wcstol(argv[6], nullptr, 10));
   } else if (scenario == L"keys") {
     Keys(program, log);
   } else if (scenario == L"voice") {
