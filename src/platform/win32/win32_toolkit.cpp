@@ -89,6 +89,21 @@ bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure, const ScaledReso
   return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+// The trackbar makes its thumb for the system's scale and keeps that size
+// when the control is resized; at another scale it is given the length
+// scaled from that one, which only a thumb of fixed length takes.
+void ScaleThumb(HWND slider, int system_length, UINT dpi) {
+  const LONG_PTR style = GetWindowLongPtrW(slider, GWL_STYLE);
+  SetWindowLongPtrW(slider, GWL_STYLE, style | TBS_FIXEDLENGTH);
+  SendMessageW(slider, TBM_SETTHUMBLENGTH,
+               static_cast<WPARAM>(
+                   MulDiv(system_length, static_cast<int>(dpi), static_cast<int>(SystemDpi()))),
+               0);
+  if (dpi == SystemDpi()) {
+    SetWindowLongPtrW(slider, GWL_STYLE, style & ~static_cast<LONG_PTR>(TBS_FIXEDLENGTH));
+  }
+}
+
 }  // namespace
 
 Win32Toolkit::Win32Toolkit(HINSTANCE instance) : instance_(instance) {}
@@ -252,6 +267,10 @@ bool Win32Toolkit::CreateControl(int index, const ControlDefinition& control) {
     SendMessageW(handle, TBM_SETPAGESIZE, 0, range.page_step);
     SendMessageW(handle, TBM_SETPOS, TRUE, range.position);
     created.position = static_cast<std::int32_t>(SendMessageW(handle, TBM_GETPOS, 0, 0));
+    created.thumb_length = static_cast<int>(SendMessageW(handle, TBM_GETTHUMBLENGTH, 0, 0));
+    if (scaled_->dpi() != SystemDpi()) {
+      ScaleThumb(handle, created.thumb_length, scaled_->dpi());
+    }
   }
   controls_.push_back(created);
   return true;
@@ -410,10 +429,14 @@ void Win32Toolkit::OnDpiChanged(UINT dpi, const RECT& suggested) {
   SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   for (std::size_t index = 0; index < controls_.size(); ++index) {
-    const ControlBounds bounds =
-        ScaledToDpi(definition_->controls[index].bounds, static_cast<std::int32_t>(dpi));
-    SetWindowPos(controls_[index].handle, nullptr, bounds.left, bounds.top, bounds.width,
-                 bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const Control& control = controls_[index];
+    const ControlDefinition& designed = definition_->controls[index];
+    const ControlBounds bounds = ScaledToDpi(designed.bounds, static_cast<std::int32_t>(dpi));
+    SetWindowPos(control.handle, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (designed.kind == ControlKind::kSlider) {
+      ScaleThumb(control.handle, control.thumb_length, dpi);
+    }
   }
   SetScaledResources(TRUE);
   // The previous font and icons are released only now that nothing uses them.

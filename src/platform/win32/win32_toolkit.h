@@ -46,6 +46,7 @@ class Win32Toolkit final : public Toolkit {
     HWND handle = nullptr;
     bool tab_stop = false;
     std::int32_t position = 0;  // sliders: as last reported or written
+    int thumb_length = 0;       // sliders: as the trackbar made it, for the system's scale
   };
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

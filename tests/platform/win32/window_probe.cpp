@@ -478,6 +478,9 @@ void CheckResources(const std::wstring& path) {
     Check(manifest.find("Microsoft.Windows.Common-Controls") != std::string::npos &&
               manifest.find("version=\"6.0.0.0\"") != std::string::npos,
           "the manifest asks for common controls 6");
+    Check(manifest.find('@') == std::string::npos &&
+              manifest.find("name=\"Qingli.TextToSpeech\" version=\"") != std::string::npos,
+          "the manifest names the program with its version");
     Check(manifest.find("level=\"asInvoker\"") != std::string::npos,
           "the manifest runs the program as invoker");
     Check(manifest.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/"
