@@ -268,6 +268,10 @@ bool Win32Toolkit::CreateControl(int index, const ControlDefinition& control) {
     SendMessageW(handle, TBM_SETPOS, TRUE, range.position);
     created.position = static_cast<std::int32_t>(SendMessageW(handle, TBM_GETPOS, 0, 0));
     created.thumb_length = static_cast<int>(SendMessageW(handle, TBM_GETTHUMBLENGTH, 0, 0));
+    // Without an offset the position is the value the system announces.
+    if (range.value_offset != 0) {
+      AnnotateSliderValue(handle, range.value_offset);
+    }
     if (scaled_->dpi() != SystemDpi()) {
       ScaleThumb(handle, created.thumb_length, scaled_->dpi());
     }
