@@ -428,7 +428,8 @@ void Win32Toolkit::OnDpiChanged(UINT dpi, const RECT& suggested) {
   if (definition_ == nullptr || dpi == 0) {
     return;
   }
-  std::unique_ptr<ScaledResources> previous = std::move(scaled_);
+  // The previous font and icons go at the end, once nothing uses them.
+  const std::unique_ptr<ScaledResources> previous = std::move(scaled_);
   scaled_ = std::make_unique<ScaledResources>(instance_, dpi);
   SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -443,7 +444,6 @@ void Win32Toolkit::OnDpiChanged(UINT dpi, const RECT& suggested) {
     }
   }
   SetScaledResources(TRUE);
-  // The previous font and icons are released only now that nothing uses them.
 }
 
 void Win32Toolkit::SetScaledResources(BOOL redraw) {
