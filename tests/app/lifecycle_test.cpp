@@ -3,18 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 
 #include "app/global_voice.h"
 #include "app/lifecycle.h"
 #include "automation/automation_api.h"
 #include "fake_toolkit.h"
 #include "logged_voice.h"
-#include "recording_voice.h"
 #include "ui/main_window.h"
 
 using ::testing::Contains;
@@ -52,60 +47,6 @@ class RecordingApartment final : public OleApartment {
  private:
   CallLog& log_;
   LoggedVoiceClass& engine_;
-};
-
-// Refuses the engine voice's class to a thread that has joined no
-// apartment. On Windows such a thread still creates objects in the
-// process's multithreaded apartment once any thread is in it, and there the
-// system's own voice would answer (Wine's does since Wine 10). So a thread
-// of this class joins that apartment and registers a class that refuses
-// every creation, for as long as the object lives.
-class VoiceRefusedOutsideApartments {
- public:
-  VoiceRefusedOutsideApartments() : thread_([this] { Serve(); }) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return registered_.has_value(); });
-  }
-  ~VoiceRefusedOutsideApartments() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-  }
-  VoiceRefusedOutsideApartments(const VoiceRefusedOutsideApartments&) = delete;
-  VoiceRefusedOutsideApartments& operator=(const VoiceRefusedOutsideApartments&) = delete;
-
-  bool registered() const { return registered_.value_or(false); }
-
- private:
-  void Serve() {
-#ifdef _WIN32
-    const HRESULT joined = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-#else
-    // Our own runtime serves its classes to the whole process.
-    const HRESULT joined = CoInitialize(nullptr);
-#endif
-    {
-      RecordingLog refusing;
-      refusing.create_result = REGDB_E_CLASSNOTREG;
-      RecordingVoiceClass registration(refusing);
-      std::unique_lock lock(mutex_);
-      registered_ = SUCCEEDED(joined) && registration.registered();
-      changed_.notify_all();
-      changed_.wait(lock, [this] { return stopping_; });
-    }
-    if (SUCCEEDED(joined)) {
-      CoUninitialize();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::optional<bool> registered_;
-  bool stopping_ = false;
-  std::thread thread_;
 };
 
 // Whether every apartment this thread joined has been left again.
@@ -210,12 +151,17 @@ TEST_F(LifecycleTest, AWindowThatCannotBeOpenedEndsWithMinusOneAndNoExitRoutines
 }
 
 TEST_F(LifecycleTest, OleIsLeftOnlyWhenItWasJoined) {
-  VoiceRefusedOutsideApartments refused;
-  ASSERT_TRUE(refused.registered());
+  // Even without OLE the voice joins the thread's apartment itself, and
+  // there the system's own voice would answer (Wine's does since Wine 10).
+  // A machine without the engine refuses the class there.
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  ASSERT_TRUE(engine.RegisterRefusing());
   apartment.fail = true;
   toolkit.user = [this] { toolkit.UserClosesWindow(); };
 
   EXPECT_EQ(RunProgram(toolkit, apartment), 0);
+  engine.Revoke();
+  CoUninitialize();
 
   // Without OLE the engine's class is not served: the window opens with no
   // voice, and nothing is left that was never joined.
