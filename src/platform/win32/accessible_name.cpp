@@ -1,6 +1,9 @@
 #include "accessible_name.h"
 
 #include <commctrl.h>
+// The service's identifiers are defined here, not taken from the uuid
+// library, whose one object would bring every identifier it has with them.
+#include <initguid.h>
 #include <oleacc.h>
 
 #include <string>
@@ -27,7 +30,9 @@ class SliderValueServer final : public UnknownObject<IAccPropServer, IID_IAccPro
     }
     const auto position = static_cast<std::int32_t>(SendMessageW(slider_, TBM_GETPOS, 0, 0));
     value->vt = VT_BSTR;
-    value->bstrVal = SysAllocString(std::to_wstring(position + value_offset_).c_str());
+    // Digits and a sign only, so each character widens as it is.
+    const std::string digits = std::to_string(position + value_offset_);
+    value->bstrVal = SysAllocString(std::wstring(digits.begin(), digits.end()).c_str());
     if (value->bstrVal == nullptr) {
       value->vt = VT_EMPTY;
       return E_OUTOFMEMORY;
