@@ -17,17 +17,20 @@ constexpr SliderRange kSpeedRange{0, 20, 10, 1, 5, -kSpeedSliderRateOffset};
 constexpr auto kControls = [] {
   std::array<ControlDefinition, kMainWindowControlCount> rows{};
   rows[kEditBox1] = {
-      "编辑框1", ControlKind::kEditBox, {10, 10, 350, 195}, kSampleParagraph, kNoRange, true};
+      "编辑框1", ControlKind::kEditBox, {10, 10, 350, 195}, kSampleParagraph, kNoRange,
+      true,      "朗读的文字"};
   rows[kVolumeSlider] = {
-      "滑块条_音量", ControlKind::kSlider, {45, 215, 210, 30}, {}, {0, 100, 50, 1, 5, 0}, true};
-  rows[kSpeedSlider] = {"滑块条_速度", ControlKind::kSlider, {45, 250, 210, 30}, {}, kSpeedRange,
-                        true};
+      "滑块条_音量", ControlKind::kSlider, {45, 215, 210, 30}, {}, {0, 100, 50, 1, 5, 0}, true,
+      "音量"};
+  rows[kSpeedSlider] = {
+      "滑块条_速度", ControlKind::kSlider, {45, 250, 210, 30}, {}, kSpeedRange, true, "速度"};
   rows[kReadAloudButton] = {
-      "按钮_朗读", ControlKind::kPushButton, {260, 215, 100, 30}, "朗读", kNoRange, true};
+      "按钮_朗读", ControlKind::kPushButton, {260, 215, 100, 30}, "朗读", kNoRange, true, {}};
   rows[kPauseResumeButton] = {
-      "按钮_暂停", ControlKind::kPushButton, {260, 250, 100, 30}, kPauseCaption, kNoRange, true};
-  rows[kLabel1] = {"标签1", ControlKind::kLabel, {10, 215, 30, 30}, "音量", kNoRange, false};
-  rows[kLabel2] = {"标签2", ControlKind::kLabel, {10, 250, 30, 30}, "速度", kNoRange, false};
+      "按钮_暂停", ControlKind::kPushButton, {260, 250, 100, 30}, kPauseCaption, kNoRange, true,
+      {}};
+  rows[kLabel1] = {"标签1", ControlKind::kLabel, {10, 215, 30, 30}, "音量", kNoRange, false, {}};
+  rows[kLabel2] = {"标签2", ControlKind::kLabel, {10, 250, 30, 30}, "速度", kNoRange, false, {}};
   return rows;
 }();
 static_assert(std::ranges::none_of(kControls,

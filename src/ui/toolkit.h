@@ -31,10 +31,16 @@ class Toolkit : public Controls {
  public:
   // The primary display's full size, in the units of window geometry.
   virtual WindowSize GetPrimaryScreenSize() = 0;
+  // The primary display's scale in dots per inch, 96 being 100%. Window
+  // geometry is designed at 96; a toolkit that places windows in the
+  // display's own pixels scales it to this one (ScaledToDpi), and one that
+  // scales by itself answers 96.
+  virtual std::int32_t GetPrimaryScreenDpi() = 0;
 
   // Creates the program's window hidden, with the definition's title,
-  // frame, outer size, icon and default font, its outer top-left corner at
-  // position. From then on the toolkit reports to events.
+  // frame, outer size (scaled to the primary display's dpi), icon and
+  // default font, its outer top-left corner at position. From then on the toolkit reports to
+  // events.
   virtual bool CreateMainWindow(const WindowDefinition& definition, ScreenPoint position,
                                 ToolkitEvents& events) = 0;
   // Creates one control hidden, with all its designed properties. Controls

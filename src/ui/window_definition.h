@@ -43,6 +43,10 @@ struct ControlDefinition {
   std::string_view text;  // UTF-8; the caption or the initial content
   SliderRange range;      // sliders only
   bool tab_stop;
+  // What screen readers call the control, UTF-8. Empty: its caption, as it
+  // stands at the time (a button renamed by the program is announced by its
+  // new caption).
+  std::string_view accessible_name;
 };
 
 // The events a window raises to the program.

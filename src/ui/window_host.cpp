@@ -12,8 +12,10 @@ bool WindowHost::Open(Toolkit& toolkit, const WindowDefinition& definition) {
   toolkit_ = &toolkit;
   definition_ = &definition;
 
+  // Centred in the display's own pixels, as the toolkit will size the window.
   const ScreenPoint position =
-      CentredPosition(toolkit.GetPrimaryScreenSize(), definition.outer_size);
+      CentredPosition(toolkit.GetPrimaryScreenSize(),
+                      ScaledToDpi(definition.outer_size, toolkit.GetPrimaryScreenDpi()));
   if (!toolkit.CreateMainWindow(definition, position, *this)) {
     return false;
   }

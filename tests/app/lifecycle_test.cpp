@@ -151,10 +151,17 @@ TEST_F(LifecycleTest, AWindowThatCannotBeOpenedEndsWithMinusOneAndNoExitRoutines
 }
 
 TEST_F(LifecycleTest, OleIsLeftOnlyWhenItWasJoined) {
+  // Even without OLE the voice joins the thread's apartment itself, and
+  // there the system's own voice would answer (Wine's does since Wine 10).
+  // A machine without the engine refuses the class there.
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  ASSERT_TRUE(engine.RegisterRefusing());
   apartment.fail = true;
   toolkit.user = [this] { toolkit.UserClosesWindow(); };
 
   EXPECT_EQ(RunProgram(toolkit, apartment), 0);
+  engine.Revoke();
+  CoUninitialize();
 
   // Without OLE the engine's class is not served: the window opens with no
   // voice, and nothing is left that was never joined.

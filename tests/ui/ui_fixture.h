@@ -25,12 +25,10 @@ class OpenWindowTest : public ::testing::Test {
     CoUninitialize();
   }
 
-  // Opens the window with the engine's voice registered or not, then
-  // forgets what opening logged.
+  // Opens the window with the engine's voice registered, or with its class
+  // refused, then forgets what opening logged.
   void Open(bool with_engine = true) {
-    if (with_engine) {
-      ASSERT_TRUE(engine.Register());
-    }
+    ASSERT_TRUE(with_engine ? engine.Register() : engine.RegisterRefusing());
     g_voice = new SpeechVoice();
     ASSERT_TRUE(host.Open(toolkit, kMainWindow));
     log.clear();

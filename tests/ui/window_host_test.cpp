@@ -92,6 +92,54 @@ TEST(WindowGeometry, CentresOnTheFullScreenTruncatingTowardZero) {
   }
 }
 
+// The window is centred at the size it has on the display: 375 x 315 at 96
+// dots per inch, 469 x 394 at 120, 563 x 473 at 144, 750 x 630 at 192.
+TEST_F(WindowHostTest, OpensCentredAtItsSizeForTheDisplaysScale) {
+  const struct {
+    std::int32_t dpi;
+    const char* opening;
+  } cases[] = {{96, "create window at 772,382"},
+               {120, "create window at 725,343"},
+               {144, "create window at 678,303"},
+               {192, "create window at 585,225"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    CallLog case_log;
+    FakeToolkit case_toolkit{case_log};
+    case_toolkit.dpi = c.dpi;
+    SpeechVoice voice;
+    g_voice = &voice;
+    WindowHost case_host;
+    ASSERT_TRUE(case_host.Open(case_toolkit, kMainWindow));
+    EXPECT_EQ(case_log.front(), c.opening);
+    g_voice = nullptr;
+  }
+}
+
+// Rounded as MulDiv(value, dpi, 96) rounds: to the nearest, halves away
+// from zero.
+TEST(WindowGeometry, ScalesFrom96DotsPerInchRoundingHalvesAwayFromZero) {
+  const struct {
+    std::int32_t value;
+    std::int32_t dpi;
+    std::int32_t scaled;
+  } cases[] = {
+      {375, 96, 375},  {375, 120, 469},   {315, 120, 394},
+      {375, 144, 563}, {315, 144, 473},   {375, 192, 750},
+      {45, 144, 68},   {215, 120, 269},   {1, 144, 2},
+      {-1, 144, -2},   {-375, 120, -469}, {0, 192, 0},
+      {210, 168, 368}, {30, 72, 23},      {INT32_MAX / 2, 96, INT32_MAX / 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScaledToDpi(c.value, c.dpi), c.scaled) << c.value << " at " << c.dpi;
+  }
+  const ControlBounds bounds = ScaledToDpi(ControlBounds{45, 215, 210, 30}, 120);
+  EXPECT_EQ(bounds.left, 56);
+  EXPECT_EQ(bounds.top, 269);
+  EXPECT_EQ(bounds.width, 263);
+  EXPECT_EQ(bounds.height, 38);
+}
+
 // A handler that fails the way a handler can: out of memory.
 void FailingHandler(Controls& controls) {
   controls.SetCaption(kPauseResumeButton, "恢复");

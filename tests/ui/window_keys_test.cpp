@@ -89,9 +89,9 @@ TEST(WindowKeys, ControlsThatCannotTakeTheFocusAreSkippedAndTabIsAlwaysConsumed)
 TEST(WindowKeys, FollowTheDefinitionNotTheMainWindowsOrder) {
   // An edit box that is not the first control, and a window Esc leaves open.
   const ControlDefinition controls[] = {
-      {"button", ControlKind::kPushButton, {0, 0, 10, 10}, "ok", {}, true},
-      {"label", ControlKind::kLabel, {0, 20, 10, 10}, "name", {}, false},
-      {"edit", ControlKind::kEditBox, {0, 40, 10, 10}, "", {}, true},
+      {"button", ControlKind::kPushButton, {0, 0, 10, 10}, "ok", {}, true, {}},
+      {"label", ControlKind::kLabel, {0, 20, 10, 10}, "name", {}, false, {}},
+      {"edit", ControlKind::kEditBox, {0, 40, 10, 10}, "", {}, true, {}},
   };
   WindowDefinition definition = kMainWindow;
   definition.controls = controls;

@@ -6,9 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "accessible_name.h"
+#include "display_scale.h"
 #include "label_control.h"
 #include "resource.h"
 #include "text/utf.h"
+#include "ui/window_geometry.h"
 #include "ui/window_keys.h"
 
 namespace {
@@ -70,26 +73,35 @@ WindowKey KeyOf(WPARAM virtual_key) {
   }
 }
 
-bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure, HICON big_icon, HICON small_icon) {
+// The class keeps icons of the system's scale, shared for the life of the
+// program, whichever toolkit registered it.
+bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure, const ScaledResources& icons) {
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.style = CS_HREDRAW | CS_VREDRAW;
   window_class.lpfnWndProc = procedure;
   window_class.hInstance = instance;
-  window_class.hIcon = big_icon;
-  window_class.hIconSm = small_icon;
+  window_class.hIcon = icons.big_icon();
+  window_class.hIconSm = icons.small_icon();
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   window_class.lpszClassName = kWindowClassName;
   return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-// Shared icons of the system's standard sizes: the system keeps them for
-// the life of the program, for the window class and the window alike.
-HICON LoadProgramIcon(HINSTANCE instance, int width_metric, int height_metric) {
-  return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_QINGLI), IMAGE_ICON,
-                                       GetSystemMetrics(width_metric),
-                                       GetSystemMetrics(height_metric), LR_SHARED));
+// The trackbar makes its thumb for the system's scale and keeps that size
+// when the control is resized; at another scale it is given the length
+// scaled from that one, which only a thumb of fixed length takes.
+void ScaleThumb(HWND slider, int system_length, UINT dpi) {
+  const LONG_PTR style = GetWindowLongPtrW(slider, GWL_STYLE);
+  SetWindowLongPtrW(slider, GWL_STYLE, style | TBS_FIXEDLENGTH);
+  SendMessageW(slider, TBM_SETTHUMBLENGTH,
+               static_cast<WPARAM>(
+                   MulDiv(system_length, static_cast<int>(dpi), static_cast<int>(SystemDpi()))),
+               0);
+  if (dpi == SystemDpi()) {
+    SetWindowLongPtrW(slider, GWL_STYLE, style & ~static_cast<LONG_PTR>(TBS_FIXEDLENGTH));
+  }
 }
 
 }  // namespace
@@ -153,17 +165,18 @@ WindowSize Win32Toolkit::GetPrimaryScreenSize() {
   return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
+std::int32_t Win32Toolkit::GetPrimaryScreenDpi() {
+  // A program aware of scales is told the primary display's as the system's.
+  return static_cast<std::int32_t>(SystemDpi());
+}
+
 bool Win32Toolkit::CreateMainWindow(const WindowDefinition& definition, ScreenPoint position,
                                     ToolkitEvents& events) {
   INITCOMMONCONTROLSEX common{sizeof common, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&common);
 
-  if (big_icon_ == nullptr) {
-    big_icon_ = LoadProgramIcon(instance_, SM_CXICON, SM_CYICON);
-    small_icon_ = LoadProgramIcon(instance_, SM_CXSMICON, SM_CYSMICON);
-  }
-  if (!RegisterWindowClass(instance_, WindowProc, big_icon_, small_icon_) ||
-      !RegisterLabelClass(instance_)) {
+  scaled_ = std::make_unique<ScaledResources>(instance_, SystemDpi());
+  if (!RegisterWindowClass(instance_, WindowProc, *scaled_) || !RegisterLabelClass(instance_)) {
     return false;
   }
 
@@ -174,9 +187,8 @@ bool Win32Toolkit::CreateMainWindow(const WindowDefinition& definition, ScreenPo
   // A window that fails half-way through its creation was never ours to
   // report.
   report_destruction_ = false;
-  font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 
-  const WindowSize size = definition.outer_size;
+  WindowSize size = ScaledToDpi(definition.outer_size, static_cast<std::int32_t>(scaled_->dpi()));
   HWND created = CreateWindowExW(0, kWindowClassName, Wide(definition.title).c_str(),
                                  WindowStyle(definition), position.x, position.y, size.width,
                                  size.height, nullptr, nullptr, instance_, this);
@@ -184,15 +196,19 @@ bool Win32Toolkit::CreateMainWindow(const WindowDefinition& definition, ScreenPo
     return false;
   }
   report_destruction_ = true;
+  // The window was placed for the primary display's scale; where the system
+  // put it on a display of another, it takes that one's scale.
+  if (WindowDpi(created) != scaled_->dpi()) {
+    scaled_ = std::make_unique<ScaledResources>(instance_, WindowDpi(created));
+    size = ScaledToDpi(definition.outer_size, static_cast<std::int32_t>(scaled_->dpi()));
+  }
   RECT outer;
   GetWindowRect(created, &outer);
   if (outer.right - outer.left != size.width || outer.bottom - outer.top != size.height) {
     SetWindowPos(created, nullptr, 0, 0, size.width, size.height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  SendMessageW(created, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
-  SendMessageW(created, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
-  SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SetScaledResources(FALSE);
   return true;
 }
 
@@ -221,7 +237,8 @@ bool Win32Toolkit::CreateControl(int index, const ControlDefinition& control) {
       class_name = kLabelClassName;
       break;
   }
-  const ControlBounds& bounds = control.bounds;
+  const ControlBounds bounds =
+      ScaledToDpi(control.bounds, static_cast<std::int32_t>(scaled_->dpi()));
   // Sliders carry no text; everything else starts with its designed text.
   const std::wstring text = control.kind == ControlKind::kSlider ? L"" : Wide(control.text);
   HWND handle =
@@ -231,7 +248,10 @@ bool Win32Toolkit::CreateControl(int index, const ControlDefinition& control) {
   if (handle == nullptr) {
     return false;
   }
-  SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(scaled_->font()), FALSE);
+  if (!control.accessible_name.empty()) {
+    AnnotateAccessibleName(handle, Wide(control.accessible_name));
+  }
 
   Control created{handle, control.tab_stop, 0};
   if (control.kind == ControlKind::kEditBox) {
@@ -247,6 +267,14 @@ bool Win32Toolkit::CreateControl(int index, const ControlDefinition& control) {
     SendMessageW(handle, TBM_SETPAGESIZE, 0, range.page_step);
     SendMessageW(handle, TBM_SETPOS, TRUE, range.position);
     created.position = static_cast<std::int32_t>(SendMessageW(handle, TBM_GETPOS, 0, 0));
+    created.thumb_length = static_cast<int>(SendMessageW(handle, TBM_GETTHUMBLENGTH, 0, 0));
+    // Without an offset the position is the value the system announces.
+    if (range.value_offset != 0) {
+      AnnotateSliderValue(handle, range.value_offset);
+    }
+    if (scaled_->dpi() != SystemDpi()) {
+      ScaleThumb(handle, created.thumb_length, scaled_->dpi());
+    }
   }
   controls_.push_back(created);
   return true;
@@ -338,6 +366,9 @@ LRESULT Win32Toolkit::HandleMessage(HWND window, UINT message, WPARAM wparam, LP
     case WM_GETMINMAXINFO:
       OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lparam));
       return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+      return 0;
     case WM_ACTIVATE:
       OnActivate(LOWORD(wparam) != WA_INACTIVE);
       return DefWindowProcW(window, message, wparam, lparam);
@@ -381,11 +412,48 @@ void Win32Toolkit::OnGetMinMaxInfo(MINMAXINFO& limits) const {
   // The system holds a new window to a little more than the screen; on a
   // screen smaller than the window the window keeps its designed size and
   // simply reaches past the edges.
-  if (definition_ == nullptr) {
+  if (definition_ == nullptr || scaled_ == nullptr) {
     return;
   }
-  limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, definition_->outer_size.width);
-  limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, definition_->outer_size.height);
+  const WindowSize size =
+      ScaledToDpi(definition_->outer_size, static_cast<std::int32_t>(scaled_->dpi()));
+  limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, size.width);
+  limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, size.height);
+}
+
+void Win32Toolkit::OnDpiChanged(UINT dpi, const RECT& suggested) {
+  // The window moved to a display of another scale: the system suggests
+  // where it goes at its new size. Only sizes and drawing change; the text,
+  // the caret, the positions and the captions stay, and nothing is raised.
+  if (definition_ == nullptr || dpi == 0) {
+    return;
+  }
+  // The previous font and icons go at the end, once nothing uses them.
+  const std::unique_ptr<ScaledResources> previous = std::move(scaled_);
+  scaled_ = std::make_unique<ScaledResources>(instance_, dpi);
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  for (std::size_t index = 0; index < controls_.size(); ++index) {
+    const Control& control = controls_[index];
+    const ControlDefinition& designed = definition_->controls[index];
+    const ControlBounds bounds = ScaledToDpi(designed.bounds, static_cast<std::int32_t>(dpi));
+    SetWindowPos(control.handle, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (designed.kind == ControlKind::kSlider) {
+      ScaleThumb(control.handle, control.thumb_length, dpi);
+    }
+  }
+  SetScaledResources(TRUE);
+}
+
+void Win32Toolkit::SetScaledResources(BOOL redraw) {
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(scaled_->big_icon()));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(scaled_->small_icon()));
+  const auto font = reinterpret_cast<WPARAM>(scaled_->font());
+  SendMessageW(window_, WM_SETFONT, font, redraw);
+  for (const Control& control : controls_) {
+    SendMessageW(control.handle, WM_SETFONT, font, redraw);
+  }
 }
 
 void Win32Toolkit::OnActivate(bool active) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "display_scale.h"
 #include "windows_automation.h"
 #include "ui/toolkit.h"
 
@@ -27,6 +29,7 @@ class Win32Toolkit final : public Toolkit {
   void SetCaption(int control, std::string_view caption) override;
 
   WindowSize GetPrimaryScreenSize() override;
+  std::int32_t GetPrimaryScreenDpi() override;
   bool CreateMainWindow(const WindowDefinition& definition, ScreenPoint position,
                         ToolkitEvents& events) override;
   bool CreateControl(int index, const ControlDefinition& control) override;
@@ -43,6 +46,7 @@ class Win32Toolkit final : public Toolkit {
     HWND handle = nullptr;
     bool tab_stop = false;
     std::int32_t position = 0;  // sliders: as last reported or written
+    int thumb_length = 0;       // sliders: as the trackbar made it, for the system's scale
   };
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -50,6 +54,9 @@ class Win32Toolkit final : public Toolkit {
   void OnScroll(HWND slider, int code);
   void OnCommand(HWND control, int notification);
   void OnGetMinMaxInfo(MINMAXINFO& limits) const;
+  void OnDpiChanged(UINT dpi, const RECT& suggested);
+  // Hands the window and its controls the font and icons of the scale.
+  void SetScaledResources(BOOL redraw);
   void OnActivate(bool active);
   void OnSetFocus();
   void OnFinalDestroy();
@@ -68,9 +75,9 @@ class Win32Toolkit final : public Toolkit {
 
   HINSTANCE instance_;
   HWND window_ = nullptr;
-  HFONT font_ = nullptr;
-  HICON big_icon_ = nullptr;
-  HICON small_icon_ = nullptr;
+  // The font and icons at the window's scale; those of an earlier window
+  // until the next opens.
+  std::unique_ptr<ScaledResources> scaled_;
   ToolkitEvents* events_ = nullptr;
   const WindowDefinition* definition_ = nullptr;
   std::vector<Control> controls_;

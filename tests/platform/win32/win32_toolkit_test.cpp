@@ -7,11 +7,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "control_access.h"
+#include "display_scale.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -64,6 +66,14 @@ class Win32ToolkitTest : public testing::Test {
   }
 
   HWND control(int index) const { return toolkit_.control(index); }
+
+  // The control's outer rectangle in the window's client area.
+  RECT RectOf(int index) const {
+    RECT rect;
+    GetWindowRect(control(index), &rect);
+    MapWindowPoints(nullptr, toolkit_.window(), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+  }
 
   Win32Toolkit toolkit_{GetModuleHandleW(nullptr)};
   RecordingEvents events_{toolkit_};
@@ -215,6 +225,140 @@ TEST_F(Win32ToolkitTest, MisdirectedControlAccessIsRefused) {
   EXPECT_EQ(std::wstring(label), L"音量");
   Pump();
   EXPECT_THAT(events_.raised, IsEmpty());
+}
+
+// The width of an icon the window shows, or 0 without one.
+int IconWidth(HWND window, WPARAM which) {
+  auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+  ICONINFO info{};
+  if (icon == nullptr || !GetIconInfo(icon, &info)) {
+    return 0;
+  }
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
+LOGFONTW FontOf(HWND window) {
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font;
+}
+
+// Every control where the scale puts it, each caption whole inside its
+// control in the control's own font. Run at each display scale.
+TEST_F(Win32ToolkitTest, ControlsAreScaledToTheDisplayAndTheirCaptionsFit) {
+  const int dpi = static_cast<int>(WindowDpi(toolkit_.window()));
+  std::printf("display scale %d dpi, the system's %u\n", dpi, SystemDpi());
+  RECT outer;
+  GetWindowRect(toolkit_.window(), &outer);
+  EXPECT_EQ(outer.right - outer.left, MulDiv(375, dpi, 96));
+  EXPECT_EQ(outer.bottom - outer.top, MulDiv(315, dpi, 96));
+  for (std::size_t i = 0; i < kMainWindow.controls.size(); ++i) {
+    const ControlBounds& designed = kMainWindow.controls[i].bounds;
+    const RECT rect = RectOf(static_cast<int>(i));
+    EXPECT_EQ(rect.left, MulDiv(designed.left, dpi, 96)) << i;
+    EXPECT_EQ(rect.top, MulDiv(designed.top, dpi, 96)) << i;
+    EXPECT_EQ(rect.right - rect.left, MulDiv(designed.width, dpi, 96)) << i;
+    EXPECT_EQ(rect.bottom - rect.top, MulDiv(designed.height, dpi, 96)) << i;
+  }
+  for (int index : {kReadAloudButton, kPauseResumeButton, kLabel1, kLabel2}) {
+    HWND shown = control(index);
+    RECT client;
+    GetClientRect(shown, &client);
+    wchar_t caption[16] = {};
+    const int length = GetWindowTextW(shown, caption, 16);
+    HDC dc = GetDC(shown);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(shown, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, caption, length, &extent);
+    SelectObject(dc, old);
+    ReleaseDC(shown, dc);
+    std::printf("  control %d: caption %ld x %ld in %ld x %ld\n", index, extent.cx, extent.cy,
+                client.right, client.bottom);
+    EXPECT_LE(extent.cx, client.right) << "control " << index;
+    EXPECT_LE(extent.cy, client.bottom) << "control " << index;
+  }
+}
+
+// Moved to a display of another scale, the window takes the rectangle the
+// system suggests and rescales every control, its font and its icons; what
+// the user sees in the controls stays, and nothing is raised, so no handler
+// and no voice is called.
+TEST_F(Win32ToolkitTest, ADisplayOfAnotherScaleRescalesEverythingAndKeepsTheState) {
+  toolkit_.SetSliderPosition(kVolumeSlider, 37);
+  toolkit_.SetSliderPosition(kSpeedSlider, 4);
+  toolkit_.SetCaption(kPauseResumeButton, "恢复");
+  SendMessageW(control(kEditBox1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"第一行\r\n第二行"));
+  SendMessageW(control(kEditBox1), EM_SETSEL, 2, 5);
+  const LOGFONTW stock = [] {
+    LOGFONTW font{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+    return font;
+  }();
+  Pump();
+  events_.raised.clear();
+
+  const auto thumb_length = [this] {
+    RECT thumb{};
+    SendMessageW(control(kVolumeSlider), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    return thumb.bottom - thumb.top;
+  };
+  const LONG system_thumb = thumb_length();
+  const LONG slider_style = GetWindowLongW(control(kVolumeSlider), GWL_STYLE);
+
+  const int system_dpi = static_cast<int>(SystemDpi());
+  const int other_dpi = system_dpi == 144 ? 96 : 144;
+  for (const int dpi : {other_dpi, system_dpi}) {
+    SCOPED_TRACE(dpi);
+    RECT suggested{40, 30, 40 + MulDiv(375, dpi, 96), 30 + MulDiv(315, dpi, 96)};
+    SendMessageW(toolkit_.window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    Pump();
+
+    RECT outer;
+    GetWindowRect(toolkit_.window(), &outer);
+    EXPECT_TRUE(EqualRect(&outer, &suggested));
+    const ControlBounds designed = kMainWindow.controls[kSpeedSlider].bounds;
+    const RECT speed = RectOf(kSpeedSlider);
+    EXPECT_EQ(speed.left, MulDiv(designed.left, dpi, 96));
+    EXPECT_EQ(speed.top, MulDiv(designed.top, dpi, 96));
+    EXPECT_EQ(speed.right - speed.left, MulDiv(designed.width, dpi, 96));
+    EXPECT_EQ(speed.bottom - speed.top, MulDiv(designed.height, dpi, 96));
+
+    // The stock font at the system's scale, the same face scaled from it at
+    // another; every control with text shares it.
+    const auto font = SendMessageW(control(kEditBox1), WM_GETFONT, 0, 0);
+    if (dpi == system_dpi) {
+      EXPECT_EQ(font, reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT)));
+    } else {
+      const LOGFONTW scaled = FontOf(control(kEditBox1));
+      EXPECT_STREQ(scaled.lfFaceName, stock.lfFaceName);
+      EXPECT_EQ(scaled.lfHeight, MulDiv(stock.lfHeight, dpi, system_dpi));
+    }
+    for (int index : {kReadAloudButton, kPauseResumeButton, kLabel1, kLabel2}) {
+      EXPECT_EQ(SendMessageW(control(index), WM_GETFONT, 0, 0), font) << "control " << index;
+    }
+    EXPECT_EQ(IconWidth(toolkit_.window(), ICON_BIG), GetSystemMetricsForDpi(SM_CXICON, dpi));
+    EXPECT_EQ(IconWidth(toolkit_.window(), ICON_SMALL), GetSystemMetricsForDpi(SM_CXSMICON, dpi));
+
+    // The thumb scaled from its size at the system's scale, and back to it.
+    EXPECT_EQ(thumb_length(), MulDiv(system_thumb, dpi, system_dpi));
+    EXPECT_EQ(toolkit_.GetEditText(kEditBox1), "第一行\r\n第二行");
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(control(kEditBox1), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 2u);
+    EXPECT_EQ(end, 5u);
+    EXPECT_EQ(SendMessageW(control(kVolumeSlider), TBM_GETPOS, 0, 0), 37);
+    EXPECT_EQ(SendMessageW(control(kSpeedSlider), TBM_GETPOS, 0, 0), 4);
+    EXPECT_EQ(toolkit_.GetCaption(kPauseResumeButton), "恢复");
+    EXPECT_THAT(events_.raised, IsEmpty());
+  }
+  EXPECT_EQ(GetWindowLongW(control(kVolumeSlider), GWL_STYLE), slider_style);
 }
 
 }  // namespace

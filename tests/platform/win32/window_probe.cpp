@@ -3,23 +3,29 @@
 // messages, types with SendInput and watches the focus, the captions and the
 // calls that reached the recording voice.
 //
-//   window_probe <scenario> <program> <voice log> <screen width> <screen height>
+//   window_probe <scenario> <program> <voice log> <screen width> <screen height> <dpi>
 //
+// where dpi is the display's scale the program should draw at (96: 100%).
 // where the scenario is layout, keys, voice (all three with the recording
-// voice), no-voice (a voice that cannot be created or answers nothing) or
-// no-window (run where no window can be created).
+// voice), no-voice (a voice that cannot be created), system-voice (the
+// system's own voice, whatever it answers) or no-window (run where no window
+// can be created).
 //
 // Prints every failed check and exits with 1 if there was one.
 #include <windows.h>
 #include <commctrl.h>
+#include <ole2.h>
+#include <oleauto.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "speech/voice_interface.h"
 #include "ui/main_window.h"
 #include "text/utf.h"
 
@@ -472,13 +478,17 @@ void CheckResources(const std::wstring& path) {
     Check(manifest.find("Microsoft.Windows.Common-Controls") != std::string::npos &&
               manifest.find("version=\"6.0.0.0\"") != std::string::npos,
           "the manifest asks for common controls 6");
+    Check(manifest.find('@') == std::string::npos &&
+              manifest.find("name=\"Qingli.TextToSpeech\" version=\"") != std::string::npos,
+          "the manifest names the program with its version");
     Check(manifest.find("level=\"asInvoker\"") != std::string::npos,
           "the manifest runs the program as invoker");
-    Check(manifest.find('@') == std::string::npos,
-          "the manifest's version and description are filled in by the build");
-    Check(manifest.find("dpiAware") == std::string::npos &&
-              manifest.find("dpiAwareness") == std::string::npos,
-          "the manifest declares no DPI awareness");
+    Check(manifest.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/"
+                        "WindowsSettings\">PerMonitorV2, System</dpiAwareness>") !=
+                  std::string::npos &&
+              manifest.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/"
+                            "WindowsSettings\">true</dpiAware>") != std::string::npos,
+          "the manifest declares per-monitor v2 DPI awareness, system-aware before it");
   }
   FreeLibrary(image);
 
@@ -496,7 +506,24 @@ void CheckResources(const std::wstring& path) {
   }
 }
 
-void Layout(const std::wstring& path, const VoiceLog& log, int screen_width, int screen_height) {
+// A length of the design at 96 dots per inch, at the display's scale.
+int Scaled(int value, int dpi) {
+  return MulDiv(value, dpi, 96);
+}
+
+RECT ScaledRect(const RECT& rect, int dpi) {
+  return {Scaled(rect.left, dpi), Scaled(rect.top, dpi),
+          Scaled(rect.left, dpi) + Scaled(rect.right - rect.left, dpi),
+          Scaled(rect.top, dpi) + Scaled(rect.bottom - rect.top, dpi)};
+}
+
+std::string Describe(const RECT& rect) {
+  return std::to_string(rect.left) + "," + std::to_string(rect.top) + " to " +
+         std::to_string(rect.right) + "," + std::to_string(rect.bottom);
+}
+
+void Layout(const std::wstring& path, const VoiceLog& log, int screen_width, int screen_height,
+            int dpi) {
   CheckResources(path);
   CheckEqual(GetSystemMetrics(SM_CXSCREEN), screen_width, "screen width");
   CheckEqual(GetSystemMetrics(SM_CYSCREEN), screen_height, "screen height");
@@ -512,10 +539,12 @@ void Layout(const std::wstring& path, const VoiceLog& log, int screen_width, int
 
   RECT outer;
   GetWindowRect(window, &outer);
-  CheckEqual(outer.left, (screen_width - 375) / 2, "window left");
-  CheckEqual(outer.top, (screen_height - 315) / 2, "window top");
-  CheckEqual(outer.right - outer.left, 375, "window width");
-  CheckEqual(outer.bottom - outer.top, 315, "window height");
+  std::printf("at %d dpi: the window at %s, %ld x %ld\n", dpi, Describe(outer).c_str(),
+              outer.right - outer.left, outer.bottom - outer.top);
+  CheckEqual(outer.left, (screen_width - Scaled(375, dpi)) / 2, "window left");
+  CheckEqual(outer.top, (screen_height - Scaled(315, dpi)) / 2, "window top");
+  CheckEqual(outer.right - outer.left, Scaled(375, dpi), "window width");
+  CheckEqual(outer.bottom - outer.top, Scaled(315, dpi), "window height");
 
   const LONG style = GetWindowLongW(window, GWL_STYLE);
   const LONG wanted = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | WS_VISIBLE;
@@ -561,9 +590,10 @@ void Layout(const std::wstring& path, const VoiceLog& log, int screen_width, int
     const std::string name = "control " + std::to_string(i);
     CheckText(ClassOf(control), want.class_name, name + " class");
     const RECT rect = RectInParent(control);
-    Check(EqualRect(&rect, &want.rect),
-          name + " at " + std::to_string(rect.left) + "," + std::to_string(rect.top) + " to " +
-              std::to_string(rect.right) + "," + std::to_string(rect.bottom));
+    const RECT wanted_rect = ScaledRect(want.rect, dpi);
+    std::printf("  %s at %s\n", name.c_str(), Describe(rect).c_str());
+    Check(EqualRect(&rect, &wanted_rect),
+          name + " at " + Describe(rect) + ", expected " + Describe(wanted_rect));
     CheckText(TextOf(control), want.text != nullptr ? want.text : sample, name + " text");
     const LONG control_style = GetWindowLongW(control, GWL_STYLE);
     CheckEqual(control_style & 0xFFFF, want.low_style, name + " style");
@@ -611,12 +641,13 @@ void Layout(const std::wstring& path, const VoiceLog& log, int screen_width, int
   if (outer.left >= 0 && outer.top >= 0 && outer.right <= screen_width &&
       outer.bottom <= screen_height) {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    CheckEqual(ScreenPixel(window, 5, 5), face, "window background");
-    CheckEqual(ScreenPixel(window, 11, 216), face, "label background");
-    CheckEqual(ScreenPixel(window, 300, 195), RGB(255, 255, 255), "edit box background");
+    CheckEqual(ScreenPixel(window, Scaled(5, dpi), Scaled(5, dpi)), face, "window background");
+    CheckEqual(ScreenPixel(window, Scaled(11, dpi), Scaled(216, dpi)), face, "label background");
+    CheckEqual(ScreenPixel(window, Scaled(300, dpi), Scaled(195, dpi)), RGB(255, 255, 255),
+               "edit box background");
     bool black_text = false;
-    for (int y = 216; y < 244 && !black_text; ++y) {
-      for (int x = 10; x < 40 && !black_text; ++x) {
+    for (int y = Scaled(216, dpi); y < Scaled(244, dpi) && !black_text; ++y) {
+      for (int x = Scaled(10, dpi); x < Scaled(40, dpi) && !black_text; ++x) {
         black_text = ScreenPixel(window, x, y) == RGB(0, 0, 0);
       }
     }
@@ -816,24 +847,78 @@ void Voice(const std::wstring& path, const VoiceLog& log) {
   Check(!lines.empty() && lines.back() == "destroyed", "closing releases the voice");
 }
 
-// With a voice that cannot be created or answers nothing, the window opens
-// with the sliders at 0 and 10 and every control still works.
-void NoVoice(const std::wstring& path) {
+// The system's own voice asked for its volume and rate, each by name as a
+// property; nothing for a value the voice cannot be created for or does not
+// give.
+struct SystemVoiceAnswers {
+  std::optional<long> volume;
+  std::optional<long> rate;
+};
+
+std::optional<long> AskProperty(IDispatch* voice, const wchar_t* member) {
+  LPOLESTR name = const_cast<LPOLESTR>(member);
+  DISPID id = DISPID_UNKNOWN;
+  if (FAILED(voice->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id))) {
+    return std::nullopt;
+  }
+  DISPPARAMS no_arguments{};
+  VARIANT answer;
+  VariantInit(&answer);
+  std::optional<long> value;
+  if (SUCCEEDED(voice->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET,
+                              &no_arguments, &answer, nullptr, nullptr)) &&
+      SUCCEEDED(VariantChangeType(&answer, &answer, 0, VT_I4))) {
+    value = answer.lVal;
+  }
+  VariantClear(&answer);
+  return value;
+}
+
+SystemVoiceAnswers AskSystemVoice() {
+  SystemVoiceAnswers answers;
+  if (FAILED(CoInitialize(nullptr))) {
+    return answers;
+  }
+  CLSID clsid{};
+  IDispatch* voice = nullptr;
+  if (SUCCEEDED(GetSpVoiceClassId(&clsid)) &&
+      SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                 reinterpret_cast<void**>(&voice)))) {
+    answers.volume = AskProperty(voice, L"Volume");
+    answers.rate = AskProperty(voice, L"Rate");
+    voice->Release();
+  }
+  CoUninitialize();
+  return answers;
+}
+
+// The window opens with the sliders at the volume and rate + 10 the voice
+// gave, each 0 and 10 where it gave none, and every control still works.
+void WithoutARecordingVoice(const std::wstring& path, SystemVoiceAnswers answers) {
+  const long volume = answers.volume.value_or(0);
+  const long speed = answers.rate.value_or(0) + 10;
+  std::printf("the voice answers volume %s and rate %s: the sliders should open at %ld and %ld\n",
+              answers.volume ? std::to_string(*answers.volume).c_str() : "nothing",
+              answers.rate ? std::to_string(*answers.rate).c_str() : "nothing", volume, speed);
   Program program;
   if (!Launch(path, program)) {
     return;
   }
-  CheckEqual(SliderPosition(program.volume()), 0, "volume slider at opening");
-  CheckEqual(SliderPosition(program.speed()), 10, "speed slider at opening");
+  CheckEqual(SliderPosition(program.volume()), volume, "volume slider at opening");
+  CheckEqual(SliderPosition(program.speed()), speed, "speed slider at opening");
 
+  // Keys move the sliders from where they opened: Home first, so the
+  // volume moves even from 100.
   Press(VK_TAB);
   ExpectFocus(program, program.volume(), "Tab to the volume slider");
+  Press(VK_HOME);
   Press(VK_RIGHT);
   Check(WaitFor([&] { return SliderPosition(program.volume()) == 1; }, 3000),
         "the volume slider moves");
   Press(VK_TAB);
+  Press(VK_END);
   Press(VK_LEFT);
-  Check(WaitFor([&] { return SliderPosition(program.speed()) == 9; }, 3000),
+  Check(WaitFor([&] { return SliderPosition(program.speed()) == 19; }, 3000),
         "the speed slider moves");
   Press(VK_TAB);
   ExpectFocus(program, program.read_aloud(), "Tab to 朗读");
@@ -879,23 +964,28 @@ void NoWindow(const std::wstring& path, const VoiceLog& log) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 6) {
+  // The probe reads the program's windows in the display's own pixels.
+  SetProcessDPIAware();
+  if (argc != 7) {
     std::printf(
-        "usage: window_probe layout|keys|voice|no-voice <program> <voice log> <width> "
-        "<height>\n");
+        "usage: window_probe layout|keys|voice|no-voice|system-voice|no-window <program> "
+        "<voice log> <width> <height> <dpi>\n");
     return 2;
   }
   const std::wstring scenario = argv[1];
   const std::wstring program = argv[2];
   const VoiceLog log(argv[3]);
   if (scenario == L"layout") {
-    Layout(program, log, std::wcstol(argv[4], nullptr, 10), std::wcstol(argv[5], nullptr, 10));
+    Layout(program, log, std::wcstol(argv[4], nullptr, 10), std::wcstol(argv[5], nullptr, 10),
+           std::wcstol(argv[6], nullptr, 10));
   } else if (scenario == L"keys") {
     Keys(program, log);
   } else if (scenario == L"voice") {
     Voice(program, log);
   } else if (scenario == L"no-voice") {
-    NoVoice(program);
+    WithoutARecordingVoice(program, {});
+  } else if (scenario == L"system-voice") {
+    WithoutARecordingVoice(program, AskSystemVoice());
   } else if (scenario == L"no-window") {
     NoWindow(program, log);
   } else {

@@ -23,6 +23,7 @@ class FakeToolkit final : public Toolkit {
 
   // Set up by the test before the window opens.
   WindowSize screen{1920, 1080};
+  std::int32_t dpi = 96;
   bool fail_window = false;
   int fail_control = -1;
   // Runs inside RunMessageLoop: what the user does while the window is open.
@@ -50,6 +51,7 @@ class FakeToolkit final : public Toolkit {
   std::string GetCaption(int control) override { return Find(control).text; }
   void SetCaption(int control, std::string_view caption) override;
   WindowSize GetPrimaryScreenSize() override { return screen; }
+  std::int32_t GetPrimaryScreenDpi() override { return dpi; }
   bool CreateMainWindow(const WindowDefinition& definition, ScreenPoint position,
                         ToolkitEvents& events) override;
   bool CreateControl(int index, const ControlDefinition& control) override;

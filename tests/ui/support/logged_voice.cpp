@@ -28,6 +28,15 @@ LoggedVoiceClass::LoggedVoiceClass(CallLog& call_log) : log(call_log) {
 }
 
 bool LoggedVoiceClass::Register() {
+  return RegisterAnswering(S_OK);
+}
+
+bool LoggedVoiceClass::RegisterRefusing() {
+  return RegisterAnswering(REGDB_E_CLASSNOTREG);
+}
+
+bool LoggedVoiceClass::RegisterAnswering(HRESULT create_result) {
+  recording_.create_result = create_result;
   recording_.AnswerVolume(MakeI4(volume));
   recording_.AnswerRate(MakeI4(rate));
   registration_.emplace(recording_);

@@ -21,6 +21,11 @@ class LoggedVoiceClass {
   // Registers the class for the calling thread; on Windows its apartment
   // must already be joined.
   bool Register();
+  // Registers it as a machine without the engine would answer: every
+  // creation is refused as for a class that is not registered. Whatever
+  // voice the system has of its own (Wine's answers since Wine 10) is then
+  // never reached from this apartment.
+  bool RegisterRefusing();
   void Revoke() { registration_.reset(); }
 
   // Objects created and not yet finally released.
@@ -33,6 +38,7 @@ class LoggedVoiceClass {
   CallLog& log;
 
  private:
+  bool RegisterAnswering(HRESULT create_result);
   void Describe(const RecordedCall& call);
 
   RecordingLog recording_;

@@ -123,6 +123,11 @@ WindowSize QtToolkit::GetPrimaryScreenSize() {
   return {size.width(), size.height()};
 }
 
+std::int32_t QtToolkit::GetPrimaryScreenDpi() {
+  // Qt scales geometry to the display by itself, the screen's size included.
+  return kDesignDpi;
+}
+
 bool QtToolkit::CreateMainWindow(const WindowDefinition& definition, ScreenPoint position,
                                  ToolkitEvents& events) {
   definition_ = &definition;
@@ -166,6 +171,10 @@ bool QtToolkit::CreateControl(int index, const ControlDefinition& control) {
       break;
   }
   widget->setObjectName(FromUtf8(control.name));
+  // Without a name of its own a control is announced by its text.
+  if (!control.accessible_name.empty()) {
+    widget->setAccessibleName(FromUtf8(control.accessible_name));
+  }
   widget->setGeometry(control.bounds.left, control.bounds.top, control.bounds.width,
                       control.bounds.height);
   if (!control.tab_stop) {
@@ -194,8 +203,6 @@ QWidget* QtToolkit::CreateEditBox(const ControlDefinition& control) {
   palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
   edit->setPalette(palette);
   edit->setPlainText(FromUtf8(control.text));
-  // No label names the box, so screen readers are told what it is for.
-  edit->setAccessibleName(QStringLiteral("朗读的文字"));
   // The caret before the first character, nothing selected, the top shown.
   edit->moveCursor(QTextCursor::Start);
   edit->verticalScrollBar()->setValue(0);

@@ -31,6 +31,7 @@ class QtToolkit final : public Toolkit {
   void SetCaption(int control, std::string_view caption) override;
 
   WindowSize GetPrimaryScreenSize() override;
+  std::int32_t GetPrimaryScreenDpi() override;
   bool CreateMainWindow(const WindowDefinition& definition, ScreenPoint position,
                         ToolkitEvents& events) override;
   bool CreateControl(int index, const ControlDefinition& control) override;
