@@ -30,8 +30,8 @@ WindowDefinition TwoControls(std::span<const ControlDefinition> controls,
 
 TEST(WindowRows, GiveTitleSizeAndEachControlInOrder) {
   const ControlDefinition controls[] = {
-      {"滑块", ControlKind::kSlider, {-5, 7, 100, 30}, {}, {0, 10, 5, 1, 2, 0}, true},
-      {"按钮", ControlKind::kPushButton, {1, 2, 3, 4}, "朗 读", kNoRange, true},
+      {"滑块", ControlKind::kSlider, {-5, 7, 100, 30}, {}, {0, 10, 5, 1, 2, 0}, true, {}},
+      {"按钮", ControlKind::kPushButton, {1, 2, 3, 4}, "朗 读", kNoRange, true, {}},
   };
   std::ostringstream out;
   ASSERT_TRUE(WriteWindowRows(TwoControls(controls), out));
@@ -46,9 +46,9 @@ TEST(WindowRows, AreRefusedWhenATextWouldSplitARow) {
   for (const std::string_view text : {"a\tb", "a\nb", "a\rb"}) {
     SCOPED_TRACE(testing::PrintToString(std::string(text)));
     const ControlDefinition caption[] = {
-        {"标签", ControlKind::kLabel, {0, 0, 10, 10}, text, kNoRange, false}};
+        {"标签", ControlKind::kLabel, {0, 0, 10, 10}, text, kNoRange, false, {}}};
     const ControlDefinition name[] = {
-        {text, ControlKind::kLabel, {0, 0, 10, 10}, "音量", kNoRange, false}};
+        {text, ControlKind::kLabel, {0, 0, 10, 10}, "音量", kNoRange, false, {}}};
     for (const WindowDefinition& definition :
          {TwoControls(caption), TwoControls(name), TwoControls({}, text)}) {
       std::ostringstream out;
