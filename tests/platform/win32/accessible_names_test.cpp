@@ -149,8 +149,11 @@ class NullEvents final : public ToolkitEvents {
   void OnWindowDestroyed() override {}
 };
 
-// What the system's description of a control gives as its name.
-std::wstring AccessibleName(HWND control) {
+// What the system's description of a control gives for one of its texts:
+// its name or its value; `missing` when it gives none.
+std::wstring AccessibleText(HWND control,
+                            HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*),
+                            const wchar_t* missing) {
   IAccessible* accessible = nullptr;
   if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
                                         __uuidof(IAccessible),
@@ -161,34 +164,21 @@ std::wstring AccessibleName(HWND control) {
   VariantInit(&self);
   self.vt = VT_I4;
   self.lVal = CHILDID_SELF;
-  BSTR name = nullptr;
-  const HRESULT hr = accessible->get_accName(self, &name);
-  std::wstring text =
-      SUCCEEDED(hr) && name != nullptr ? std::wstring(name, SysStringLen(name)) : L"<no name>";
-  SysFreeString(name);
+  BSTR text = nullptr;
+  const HRESULT hr = (accessible->*get)(self, &text);
+  std::wstring result =
+      SUCCEEDED(hr) && text != nullptr ? std::wstring(text, SysStringLen(text)) : missing;
+  SysFreeString(text);
   accessible->Release();
-  return text;
+  return result;
 }
 
-// What the system's description of a control gives as its value.
+std::wstring AccessibleName(HWND control) {
+  return AccessibleText(control, &IAccessible::get_accName, L"<no name>");
+}
+
 std::wstring AccessibleValue(HWND control) {
-  IAccessible* accessible = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
-                                        __uuidof(IAccessible),
-                                        reinterpret_cast<void**>(&accessible)))) {
-    return L"<no accessible object>";
-  }
-  VARIANT self;
-  VariantInit(&self);
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  BSTR value = nullptr;
-  const HRESULT hr = accessible->get_accValue(self, &value);
-  std::wstring text =
-      SUCCEEDED(hr) && value != nullptr ? std::wstring(value, SysStringLen(value)) : L"<no value>";
-  SysFreeString(value);
-  accessible->Release();
-  return text;
+  return AccessibleText(control, &IAccessible::get_accValue, L"<no value>");
 }
 
 class AccessibleNamesTest : public testing::Test {
