@@ -4,9 +4,15 @@
 // readings, and the hand-kept corrections (lines "words<TAB>syllables").
 // Unihan gives the readings of today's mainland standard (kTGHZ2013, else
 // kXHC1983), over the Taiwanese ones of the word list (星期 qi2, 垃圾 le4
-// se4), and a reading (kMandarin) for the characters the list lacks.
+// se4), a reading (kMandarin) for the characters the list lacks, and how
+// often each reading of a common character is used in running text
+// (kHanyuPinlu, counted in a corpus of modern Mandarin), which decides the
+// reading a character takes standing alone.
 //
-//   make_pinyin_table TRADITIONAL SIMPLIFIED UNIHAN CORRECTIONS OUTPUT
+// The polyphone model reads the polyphones of the word list's words, for
+// the readings the word list has wrong.
+//
+//   make_pinyin_table TRADITIONAL SIMPLIFIED UNIHAN CORRECTIONS MODEL OUTPUT
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +20,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,10 +29,24 @@
 #include <vector>
 
 #include "pinyin_table_format.h"
+#include "polyphone_model.h"
 
 namespace {
 
 using Readings = std::vector<std::uint16_t>;
+
+// How much likelier, in the model's scores, another reading must be than
+// the one the word list gives a character in a word, to replace it.
+// Uses of a character counted in running text below which the counts do
+// not tell how often each of its readings is used.
+constexpr double kTrustedCount = 300;
+
+constexpr float kWordMargin = 5.0f;
+
+// The shortest word whose readings the model checks: a word of two
+// characters, read without a sentence around it, is too little for it (行长
+// comes out xing2 zhang3).
+constexpr std::size_t kShortestChecked = 3;
 
 // Decodes well-formed UTF-8 holding only characters of the basic plane;
 // false for anything else.
@@ -172,6 +193,20 @@ class Builder {
       return;
     }
     const auto ch = static_cast<char16_t>(c);
+    if (field == "kHanyuPinlu") {
+      // "hái(5894) huán(103)"
+      std::istringstream entries(values);
+      for (std::string entry; entries >> entry;) {
+        const std::size_t open = entry.find('(');
+        const std::string syllable = ToneDigits(entry.substr(0, open));
+        if (open != std::string::npos && IsSyllable(syllable) && IsVoiced(syllable)) {
+          const std::uint16_t s = Intern(syllable);
+          usage_[ch][s] += std::atof(entry.c_str() + open + 1);
+          known_[ch].insert(s);
+        }
+      }
+      return;
+    }
     if (field == "kMandarin") {
       const std::string syllable = ToneDigits(values.substr(0, values.find(' ')));
       if (IsSyllable(syllable) && IsVoiced(syllable)) {
@@ -198,6 +233,32 @@ class Builder {
     }
   }
 
+  // Every reading either dictionary gives a character, kept whichever of
+  // them the mainland readings come from: 晟 is chéng alone today, shèng
+  // in names.
+  void AddDictionaryReadings(const std::string& line) {
+    std::istringstream fields(line);
+    std::string code;
+    std::string field;
+    std::string values;
+    if (!std::getline(fields, code, '\t') || !std::getline(fields, field, '\t') ||
+        !std::getline(fields, values, '\t') || !code.starts_with("U+") ||
+        (field != "kTGHZ2013" && field != "kXHC1983")) {
+      return;
+    }
+    const unsigned long c = std::strtoul(code.c_str() + 2, nullptr, 16);
+    if (c >= reading::table::kCharCount) {
+      return;
+    }
+    std::istringstream entries(values);
+    for (std::string entry; entries >> entry;) {
+      const std::string syllable = ToneDigits(entry.substr(entry.find(':') + 1));
+      if (IsSyllable(syllable) && IsVoiced(syllable)) {
+        known_[static_cast<char16_t>(c)].insert(Intern(syllable));
+      }
+    }
+  }
+
   bool AddCorrection(const std::string& line, int number) {
     std::u16string chars;
     Readings readings;
@@ -213,19 +274,78 @@ class Builder {
     return true;
   }
 
-  bool Write(const std::string& path) {
+  // model, when given, reads the polyphones of the word list's words.
+  bool Write(const std::string& path, const reading::PolyphoneModel* model) {
     for (const auto& [c, syllable] : unihan_reading_) {
       if (!char_weights_.contains(c)) {
         char_weights_[c][Mainland(c, syllable)] = 1;
       }
     }
+    // Counted use in running text decides where there is a count; the word
+    // list's weights where there is not.
+    std::map<char16_t, std::map<std::uint16_t, double>> usage = char_weights_;
+    for (const auto& [c, counts] : usage_) {
+      usage[c] = counts;
+    }
     std::vector<std::uint16_t> char_reading(reading::table::kCharCount, 0);
-    for (const auto& [c, weights] : char_weights_) {
+    for (const auto& [c, weights] : usage) {
       char_reading[c] = Heaviest(weights);
     }
     for (const auto& [c, syllable] : corrected_chars_) {
       char_reading[c] = syllable;
     }
+    std::vector<std::uint32_t> first_reading(reading::table::kCharCount + 1, 0);
+    std::vector<reading::table::Reading> char_readings;
+    for (std::uint32_t c = 0; c < reading::table::kCharCount; ++c) {
+      first_reading[c] = static_cast<std::uint32_t>(char_readings.size());
+      const auto ch = static_cast<char16_t>(c);
+      std::set<std::uint16_t> all;
+      if (const auto found = known_.find(ch); found != known_.end()) {
+        all = found->second;
+      }
+      if (const auto listed = usage.find(ch); listed != usage.end()) {
+        for (const auto& [syllable, weight] : listed->second) {
+          all.insert(syllable);
+        }
+      }
+      if (char_reading[c] == 0) {
+        continue;
+      }
+      all.insert(char_reading[c]);
+      // Shares come from the counts of running text only, where there are
+      // enough of them: the word list's weights leave out the readings it
+      // does not list, and a few uses may all have one reading.
+      const auto counted = usage_.find(ch);
+      double total = 0;
+      if (counted != usage_.end()) {
+        for (const auto& [syllable, count] : counted->second) {
+          total += count;
+        }
+      }
+      const auto share = [&](std::uint16_t syllable) -> std::uint16_t {
+        if (counted == usage_.end() || total < kTrustedCount ||
+            !counted->second.contains(syllable)) {
+          return 0;
+        }
+        return static_cast<std::uint16_t>(counted->second.at(syllable) / total *
+                                          reading::table::kShareScale);
+      };
+      char_readings.push_back({char_reading[c], share(char_reading[c])});
+      const std::size_t first = char_readings.size();
+      for (const std::uint16_t syllable : all) {
+        if (syllable != char_reading[c]) {
+          char_readings.push_back({syllable, share(syllable)});
+        }
+      }
+      std::stable_sort(char_readings.begin() + static_cast<std::ptrdiff_t>(first),
+                       char_readings.end(),
+                       [](const auto& a, const auto& b) { return a.share > b.share; });
+      for (auto at = char_readings.begin() + static_cast<std::ptrdiff_t>(first) - 1;
+           at != char_readings.end(); ++at) {
+        readings_of_[ch].push_back(at->syllable);
+      }
+    }
+    first_reading[reading::table::kCharCount] = static_cast<std::uint32_t>(char_readings.size());
     std::vector<std::uint16_t> char_cost(reading::table::kCharCount, reading::table::kMaxCost);
     for (const auto& [c, weights] : char_weights_) {
       double weight = 0;
@@ -238,6 +358,10 @@ class Builder {
     std::map<std::u16string, std::uint16_t> word_cost;
     for (const auto& [chars, candidates] : word_candidates_) {
       words[chars] = Choose(chars, candidates, words);
+      if (model != nullptr && !corrected_words_.contains(chars) &&
+          chars.size() >= kShortestChecked) {
+        ReadWithModel(*model, chars, words[chars]);
+      }
       double weight = 0;
       for (const auto& [readings, w] : candidates) {
         weight = std::max(weight, w);
@@ -281,6 +405,7 @@ class Builder {
     header.syllable_count = static_cast<std::uint32_t>(syllables_.size());
     header.word_count = static_cast<std::uint32_t>(entries.size());
     header.char_units = static_cast<std::uint32_t>(word_chars.size());
+    header.reading_count = static_cast<std::uint32_t>(char_readings.size());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const auto put = [&out](const void* data, std::size_t bytes) {
       out.write(static_cast<const char*>(data), static_cast<std::streamsize>(bytes));
@@ -294,9 +419,11 @@ class Builder {
     put(char_reading.data(), char_reading.size() * sizeof(std::uint16_t));
     put(char_cost.data(), char_cost.size() * sizeof(std::uint16_t));
     put(first_word.data(), first_word.size() * sizeof(std::uint32_t));
+    put(first_reading.data(), first_reading.size() * sizeof(std::uint32_t));
     put(entries.data(), entries.size() * sizeof(reading::table::Word));
     put(word_chars.data(), word_chars.size() * sizeof(char16_t));
     put(word_readings.data(), word_readings.size() * sizeof(std::uint16_t));
+    put(char_readings.data(), char_readings.size() * sizeof(reading::table::Reading));
     out.close();
     if (!out) {
       std::cerr << "cannot write " << path << "\n";
@@ -335,6 +462,43 @@ class Builder {
       *weight = std::getline(fields, figure, '\t') ? std::atof(figure.c_str()) : 0;
     }
     return true;
+  }
+
+  // A word's reading of a polyphone that the model, reading the word,
+  // finds much less likely than another of the character's own readings
+  // gives way to it: the word list carries readings of Taiwan (悄悄 qiao3)
+  // and slips (朝鲜 xian3). A neutral tone, which the model does not weigh,
+  // stays.
+  void ReadWithModel(const reading::PolyphoneModel& model, const std::u16string& chars,
+                     Readings& readings) const {
+    const std::u32string text(chars.begin(), chars.end());
+    std::vector<std::uint16_t> classes;
+    std::vector<std::uint16_t> syllables;
+    std::vector<float> scores;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      classes.clear();
+      syllables.clear();
+      std::size_t current = 0;
+      if (const auto found = readings_of_.find(chars[i]); found != readings_of_.end()) {
+        for (const std::uint16_t syllable : found->second) {
+          if (const int c = model.Class(syllables_[syllable]); c >= 0) {
+            current = syllable == readings[i] ? classes.size() : current;
+            classes.push_back(static_cast<std::uint16_t>(c));
+            syllables.push_back(syllable);
+          }
+        }
+      }
+      if (classes.size() < 2 ||
+          std::find(syllables.begin(), syllables.end(), readings[i]) == syllables.end()) {
+        continue;
+      }
+      scores.resize(classes.size());
+      model.Score(text, i, classes, scores);
+      const auto best = std::max_element(scores.begin(), scores.end()) - scores.begin();
+      if (scores[static_cast<std::size_t>(best)] - scores[current] > kWordMargin) {
+        readings[i] = syllables[static_cast<std::size_t>(best)];
+      }
+    }
   }
 
   std::uint16_t Intern(const std::string& syllable) {
@@ -458,6 +622,10 @@ class Builder {
   std::map<char16_t, std::uint16_t> corrected_chars_;
   double total_weight_ = 0;
   std::map<char16_t, std::uint16_t> unihan_reading_;
+  std::map<char16_t, std::map<std::uint16_t, double>> usage_;
+  std::map<char16_t, std::set<std::uint16_t>> known_;
+  // Each character's readings, likeliest first, as the table has them.
+  std::map<char16_t, std::vector<std::uint16_t>> readings_of_;
   std::map<char16_t, Readings> mainland_;
   std::set<char16_t> mainland_from_current_;
   std::map<std::u16string, Readings> corrected_words_;
@@ -466,9 +634,15 @@ class Builder {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::cerr << "usage: make_pinyin_table TRADITIONAL SIMPLIFIED UNIHAN CORRECTIONS OUTPUT\n";
+  if (argc != 7) {
+    std::cerr
+        << "usage: make_pinyin_table TRADITIONAL SIMPLIFIED UNIHAN CORRECTIONS MODEL OUTPUT\n";
     return 2;
+  }
+  const std::unique_ptr<reading::PolyphoneModel> model = reading::PolyphoneModel::Open(argv[5]);
+  if (!model) {
+    std::cerr << "make_pinyin_table: cannot read the polyphone model " << argv[5] << "\n";
+    return 1;
   }
   std::ifstream traditional(argv[1]);
   std::ifstream simplified(argv[2]);
@@ -481,6 +655,7 @@ int main(int argc, char** argv) {
   Builder builder;
   for (std::string line; std::getline(unihan, line);) {
     builder.AddUnihan(line);
+    builder.AddDictionaryReadings(line);
   }
   std::string original;
   for (std::string line; std::getline(simplified, line) && std::getline(traditional, original);) {
@@ -493,5 +668,5 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  return builder.Write(argv[5]) ? 0 : 1;
+  return builder.Write(argv[6], model.get()) ? 0 : 1;
 }

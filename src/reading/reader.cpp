@@ -3,46 +3,30 @@
 #include <algorithm>
 #include <vector>
 
+#include "context_rules.h"
 #include "normalise.h"
+#include "tone_change.h"
 
 namespace reading {
 namespace {
 
-bool IsOneOf(char32_t c, std::u32string_view set) {
-  return set.find(c) != std::u32string_view::npos;
-}
-
-// Digits as read one by one (一九九八, 一二〇).
-constexpr std::u32string_view kDigits = U"零〇一二三四五六七八九";
-// Everything that is part of a number, so that 一 within one keeps its
-// tone (十一, 一千零一, 三点一).
-constexpr std::u32string_view kNumberChars = U"零〇一二两三四五六七八九十百千万亿点第初";
-// Counts before a measure word (一行字, 两行).
-constexpr std::u32string_view kCounts = U"一二两三四五六七八九十几每";
-// What comes before 地 as land (这块地, 那片地) rather than as a particle.
-constexpr std::u32string_view kBeforeLand = U"块片亩这那些";
-// Who must do something: 我得走了.
-constexpr std::u32string_view kSubjects = U"我你他她它咱您们还就也都总";
-
-// One character of a run of Chinese as segmented.
-struct Char {
-  char16_t c;
-  Syllable syllable;
-  bool alone;     // a word of one character
-  bool word_end;  // the last character of a longer word
-};
-
-// Reads runs of Chinese characters into syllables.
+// Reads runs of Chinese characters into syllables, stage by stage: the
+// dictionary's words, the rules of context, the polyphone model for what
+// both leave open, then the tone changes of 一 and 不.
 class RunReader {
  public:
-  RunReader(const PinyinTable& table, Units& out) : table_(table), out_(out) {}
+  RunReader(const PinyinTable& table, const PolyphoneStage* polyphones, Units& out)
+      : table_(table), polyphones_(polyphones), out_(out) {}
 
   void Read(std::u16string_view run) {
     Segment(run);
-    for (std::size_t i = 0; i < chars_.size(); ++i) {
-      ChangeInContext(i);
+    settled_.assign(chars_.size(), false);
+    ApplyContextRules(table_, chars_, settled_);
+    if (polyphones_ != nullptr) {
+      polyphones_->Decide(chars_, settled_);
     }
-    for (const Char& c : chars_) {
+    ChangeTones(table_, chars_);
+    for (const HanChar& c : chars_) {
       if (const std::string_view text = table_.Text(c.syllable); !text.empty()) {
         out_.push_back({UnitKind::kSyllable, std::string(text)});
       }
@@ -85,53 +69,11 @@ class RunReader {
     }
   }
 
-  char Tone(std::size_t i) const {
-    if (i >= chars_.size()) {
-      return 0;
-    }
-    const std::string_view text = table_.Text(chars_[i].syllable);
-    return text.empty() ? 0 : text.back();
-  }
-
-  void Set(std::size_t i, std::string_view syllable) {
-    if (const Syllable s = table_.Find(syllable); s != 0) {
-      chars_[i].syllable = s;
-    }
-  }
-
-  void ChangeInContext(std::size_t i) {
-    const char32_t c = chars_[i].c;
-    const char32_t before = i > 0 ? chars_[i - 1].c : 0;
-    const char32_t after = i + 1 < chars_.size() ? chars_[i + 1].c : 0;
-    // 看一看, 是不是; but 零一零 is a run of digits.
-    const bool repeated = before != 0 && before == after && !IsOneOf(before, kNumberChars);
-    if (c == U'一') {
-      if (repeated) {
-        Set(i, "yi5");
-      } else if (after == 0 || chars_[i].word_end || IsOneOf(before, kNumberChars) ||
-                 IsOneOf(after, kDigits)) {
-        Set(i, "yi1");  // 统一, 第一, 十一, 一九九八, and at a pause
-      } else {
-        Set(i, Tone(i + 1) == '4' || Tone(i + 1) == '5' ? "yi2" : "yi4");
-      }
-    } else if (c == U'不') {
-      Set(i, repeated ? "bu5" : Tone(i + 1) == '4' ? "bu2" : "bu4");
-    } else if (c == U'行' && IsOneOf(before, kCounts) && (chars_[i].alone || chars_[i].word_end)) {
-      Set(i, "hang2");  // a line, counted
-    } else if (c == U'得' && after != 0 && IsOneOf(before, kSubjects) &&
-               (chars_[i].alone || chars_[i].word_end)) {
-      Set(i, "dei3");  // must: 我得走了
-    } else if (c == U'得' && after != 0 && before != 0 && chars_[i].alone) {
-      Set(i, "de5");  // 跑得快
-    } else if (c == U'地' && chars_[i].alone && after != 0 && i > 0 && chars_[i - 1].word_end &&
-               !IsOneOf(before, kBeforeLand)) {
-      Set(i, "de5");  // after an adverb of two characters or more: 快乐地玩耍, 慢慢地
-    }
-  }
-
   const PinyinTable& table_;
+  const PolyphoneStage* polyphones_;
   Units& out_;
-  std::vector<Char> chars_;
+  HanRun chars_;
+  std::vector<bool> settled_;
   // The segmentation's working rows, kept from run to run.
   std::vector<std::uint64_t> cost_;
   std::vector<std::size_t> length_;
@@ -160,12 +102,16 @@ std::string SpelledOut(const Units& units) {
   return line;
 }
 
-Reader::Reader(const PinyinTable& table) : table_(table) {}
+Reader::Reader(const PinyinTable& table, const PolyphoneModel* model) : table_(table) {
+  if (model != nullptr) {
+    polyphones_.emplace(table, *model);
+  }
+}
 
 Units Reader::Read(std::u16string_view text) const {
   const std::u32string words = Normalise(text);
   Units units;
-  RunReader han(table_, units);
+  RunReader han(table_, polyphones_ ? &*polyphones_ : nullptr, units);
   std::u16string run;
   for (std::size_t i = 0; i < words.size();) {
     const char32_t c = words[i];

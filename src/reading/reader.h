@@ -4,16 +4,21 @@
 // them.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "pinyin_table.h"
+#include "polyphone_model.h"
+#include "polyphones.h"
 #include "reading_unit.h"
 
 namespace reading {
 
 class Reader {
  public:
-  explicit Reader(const PinyinTable& table);
+  // Without a model, a polyphone the dictionary leaves open takes its
+  // commonest reading.
+  explicit Reader(const PinyinTable& table, const PolyphoneModel* model = nullptr);
 
   // Any text, well-formed or not: unpaired surrogates, control characters
   // and characters with nothing to say (emoji, pictographs) are passed over.
@@ -21,6 +26,7 @@ class Reader {
 
  private:
   const PinyinTable& table_;
+  std::optional<PolyphoneStage> polyphones_;
 };
 
 }  // namespace reading

@@ -36,21 +36,30 @@ struct Case {
 
 class ReadingTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { table_ = reading::PinyinTable::Open(QINGLI_BUILD_PINYIN_TABLE); }
-  static void TearDownTestSuite() { table_.reset(); }
+  static void SetUpTestSuite() {
+    table_ = reading::PinyinTable::Open(QINGLI_BUILD_PINYIN_TABLE);
+    model_ = reading::PolyphoneModel::Open(QINGLI_BUILD_POLYPHONE_MODEL);
+  }
+  static void TearDownTestSuite() {
+    table_.reset();
+    model_.reset();
+  }
 
   void ExpectReadings(std::initializer_list<Case> cases) {
     ASSERT_NE(table_, nullptr) << QINGLI_BUILD_PINYIN_TABLE;
-    const reading::Reader reader(*table_);
+    ASSERT_NE(model_, nullptr) << QINGLI_BUILD_POLYPHONE_MODEL;
+    const reading::Reader reader(*table_, model_.get());
     for (const Case& c : cases) {
       EXPECT_EQ(reading::SpelledOut(reader.Read(c.text)), c.pinyin) << Utf8(c.text);
     }
   }
 
   static std::unique_ptr<reading::PinyinTable> table_;
+  static std::unique_ptr<reading::PolyphoneModel> model_;
 };
 
 std::unique_ptr<reading::PinyinTable> ReadingTest::table_;
+std::unique_ptr<reading::PolyphoneModel> ReadingTest::model_;
 
 TEST_F(ReadingTest, PolyphonesTakeTheReadingTheirWordGivesThem) {
   ExpectReadings({
@@ -106,6 +115,17 @@ TEST_F(ReadingTest, PolyphonesTakeTheReadingTheirWordGivesThem) {
       {u"这块地很大", "zhe4 kuai4 di4 hen3 da4"},
       {u"非常漂亮", "fei1 chang2 piao4 liang5"},
       {u"东西方", "dong1 xi1 fang1"},
+  });
+}
+
+// A polyphone standing alone, which the dictionary leaves open, read from
+// the characters around it.
+TEST_F(ReadingTest, PolyphonesStandingAloneAreReadFromTheirContext) {
+  ExpectReadings({
+      {u"她的头发很长", "ta1 de5 tou2 fa5 hen3 chang2"},
+      {u"这孩子长得真快", "zhe4 hai2 zi5 zhang3 de5 zhen1 kuai4"},
+      {u"大家选他为班长", "da4 jia1 xuan3 ta1 wei2 ban1 zhang3"},
+      {u"把门关好", "ba3 men2 guan1 hao3"},
   });
 }
 
@@ -177,11 +197,34 @@ TEST_F(ReadingTest, UnitsSymbolsAndOtherScriptsAreSaidOrSkipped) {
 
 TEST_F(ReadingTest, MalformedTextIsPassedOver) {
   ASSERT_NE(table_, nullptr);
-  const reading::Reader reader(*table_);
+  const reading::Reader reader(*table_, model_.get());
   const std::u16string text(u"你\xD800好\0\x07\xDC00", 6);
   EXPECT_EQ(reading::SpelledOut(reader.Read(text)), "ni3 hao3");
   EXPECT_TRUE(reader.Read(u"").empty());
   EXPECT_TRUE(reader.Read(u"。，！ 😀").empty());
+}
+
+TEST(PolyphoneModelTest, RefusesAMissingOrDamagedModel) {
+  EXPECT_EQ(reading::PolyphoneModel::Open("/nonexistent/polyphone.model"), nullptr);
+  std::ifstream in(QINGLI_BUILD_POLYPHONE_MODEL, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), sizeof(reading::model::Header) + 2 * reading::model::kCharCount);
+  const std::string path = testing::TempDir() + "damaged.model";
+  const auto write_and_open = [&](const std::string& content) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    return reading::PolyphoneModel::Open(path) != nullptr;
+  };
+  EXPECT_TRUE(write_and_open(bytes));
+  EXPECT_FALSE(write_and_open(bytes.substr(0, bytes.size() - 1))) << "cut short";
+  std::string bad_magic = bytes;
+  bad_magic[0] = 'X';
+  EXPECT_FALSE(write_and_open(bad_magic));
+  std::string bad_row = bytes;
+  // The row of U+0000 made one past the embedding's last.
+  bad_row[sizeof(reading::model::Header)] = static_cast<char>(0xFF);
+  bad_row[sizeof(reading::model::Header) + 1] = static_cast<char>(0xFF);
+  EXPECT_FALSE(write_and_open(bad_row));
+  std::remove(path.c_str());
 }
 
 TEST(PinyinTableTest, RefusesAMissingOrDamagedTable) {

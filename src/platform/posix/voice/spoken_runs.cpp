@@ -6,19 +6,20 @@
 
 namespace {
 
-// Installed, the table is in <prefix>/share/qingli-tts beside <prefix>/bin;
-// in the build tree, where the build put it.
-std::unique_ptr<reading::PinyinTable> OpenInstalledTable() {
+// Installed, the reading data is in <prefix>/share/qingli-tts beside
+// <prefix>/bin; in the build tree, where the build put it.
+template <typename Data>
+std::unique_ptr<Data> OpenInstalled(const char* name, const char* built) {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) {
-    auto table = reading::PinyinTable::Open(
-        (program.parent_path().parent_path() / "share/qingli-tts/pinyin.table").string());
-    if (table) {
-      return table;
+    auto data =
+        Data::Open((program.parent_path().parent_path() / "share/qingli-tts" / name).string());
+    if (data) {
+      return data;
     }
   }
-  return reading::PinyinTable::Open(QINGLI_BUILD_PINYIN_TABLE);
+  return Data::Open(built);
 }
 
 }  // namespace
@@ -46,8 +47,11 @@ std::vector<SpokenRun> SpokenRuns(const reading::Units& units) {
 }
 
 const reading::Reader* MandarinReader() {
-  static const std::unique_ptr<reading::PinyinTable> table = OpenInstalledTable();
+  static const std::unique_ptr<reading::PinyinTable> table =
+      OpenInstalled<reading::PinyinTable>("pinyin.table", QINGLI_BUILD_PINYIN_TABLE);
+  static const std::unique_ptr<reading::PolyphoneModel> model =
+      OpenInstalled<reading::PolyphoneModel>("polyphone.model", QINGLI_BUILD_POLYPHONE_MODEL);
   static const std::unique_ptr<reading::Reader> reader =
-      table ? std::make_unique<reading::Reader>(*table) : nullptr;
+      table ? std::make_unique<reading::Reader>(*table, model.get()) : nullptr;
   return reader.get();
 }
