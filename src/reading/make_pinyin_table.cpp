@@ -43,10 +43,12 @@ constexpr double kTrustedCount = 300;
 
 constexpr float kWordMargin = 5.0f;
 
-// The shortest word whose readings the model checks: a word of two
-// characters, read without a sentence around it, is too little for it (行长
-// comes out xing2 zhang3).
+// The shortest word whose readings the model checks as they stand: a word
+// of two characters, read without a sentence around it, is too little for
+// it (行长 comes out xing2 zhang3). In such a word it checks only readings
+// rare in running text, a share below kRareShare of the character's uses.
 constexpr std::size_t kShortestChecked = 3;
+constexpr double kRareShare = 0.02;
 
 // Decodes well-formed UTF-8 holding only characters of the basic plane;
 // false for anything else.
@@ -358,8 +360,7 @@ class Builder {
     std::map<std::u16string, std::uint16_t> word_cost;
     for (const auto& [chars, candidates] : word_candidates_) {
       words[chars] = Choose(chars, candidates, words);
-      if (model != nullptr && !corrected_words_.contains(chars) &&
-          chars.size() >= kShortestChecked) {
+      if (model != nullptr && !corrected_words_.contains(chars)) {
         ReadWithModel(*model, chars, words[chars]);
       }
       double weight = 0;
@@ -489,7 +490,8 @@ class Builder {
         }
       }
       if (classes.size() < 2 ||
-          std::find(syllables.begin(), syllables.end(), readings[i]) == syllables.end()) {
+          std::find(syllables.begin(), syllables.end(), readings[i]) == syllables.end() ||
+          (chars.size() < kShortestChecked && !IsRare(chars[i], readings[i]))) {
         continue;
       }
       scores.resize(classes.size());
@@ -499,6 +501,21 @@ class Builder {
         readings[i] = syllables[static_cast<std::size_t>(best)];
       }
     }
+  }
+
+  // Whether running text, where it counts c at all, uses c with this
+  // reading rarely.
+  bool IsRare(char16_t c, std::uint16_t syllable) const {
+    const auto counted = usage_.find(c);
+    if (counted == usage_.end()) {
+      return false;
+    }
+    double total = 0;
+    for (const auto& [s, count] : counted->second) {
+      total += count;
+    }
+    const auto found = counted->second.find(syllable);
+    return found == counted->second.end() || found->second < kRareShare * total;
   }
 
   std::uint16_t Intern(const std::string& syllable) {
