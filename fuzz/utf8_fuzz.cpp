@@ -1,5 +1,6 @@
 // Widening arbitrary bytes: never reads past the end, never yields an
 // unpaired surrogate, and round-trips every well-formed input exactly.
+// Decoding them to code points replaces the same ill-formed parts.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   // Without a replacement the input was well formed and comes back whole.
   if (!replaced && *narrow != input)
+    std::abort();
+  const auto code_points = DecodeUtf8(input);
+  if (!code_points || EncodeUtf8(*code_points) != narrow)
     std::abort();
   delete[] bytes;
   return 0;

@@ -19,10 +19,6 @@ QINGLI_BUILD_PACKAGES=(
   libespeak-ng-dev
   libsdl2-dev
   libsonic-dev
-  rime-data-terra-pinyin
-  opencc
-  unicode-data
-  bzip2
 )
 
 # Running the Linux program: its voice data and a font with Chinese glyphs
@@ -113,6 +109,16 @@ QINGLI_PACKAGING_PACKAGES=(
 QINGLI_FRESH_CHECK_PACKAGES=(
   debootstrap
   git
+)
+
+# scripts/refresh-reading-data: the packages the pinned reading data comes
+# from, and what unpacks and repacks it (the build needs none of them).
+QINGLI_READING_DATA_PACKAGES=(
+  rime-data-terra-pinyin
+  unicode-data
+  opencc
+  bzip2
+  xz-utils
 )
 
 # Everything scripts/test needs: every preset, every test, the fuzz smoke run.

@@ -1,18 +1,21 @@
 // Builds the compiled pinyin table at build time from a word list (lines
-// "words<TAB>syllables<TAB>weight", '#' comments) in Traditional characters
-// and the same list line for line in Simplified characters, the Unihan
-// readings, and the hand-kept corrections (lines "words<TAB>syllables").
-// Unihan gives the readings of today's mainland standard (kTGHZ2013, else
-// kXHC1983), over the Taiwanese ones of the word list (星期 qi2, 垃圾 le4
-// se4), a reading (kMandarin) for the characters the list lacks, and how
-// often each reading of a common character is used in running text
-// (kHanyuPinlu, counted in a corpus of modern Mandarin), which decides the
-// reading a character takes standing alone.
+// "words<TAB>syllables<TAB>weight", '#' comments) in Traditional characters,
+// which it reads in Simplified characters too through the conversion tables,
+// the Unihan readings, and the hand-kept corrections (lines
+// "words<TAB>syllables"). Unihan gives the readings of today's mainland
+// standard (kTGHZ2013, else kXHC1983), over the Taiwanese ones of the word
+// list (星期 qi2, 垃圾 le4 se4), a reading (kMandarin) for the characters the
+// list lacks, and how often each reading of a common character is used in
+// running text (kHanyuPinlu, counted in a corpus of modern Mandarin), which
+// decides the reading a character takes standing alone.
 //
 // The polyphone model reads the polyphones of the word list's words, for
 // the readings the word list has wrong.
 //
-//   make_pinyin_table TRADITIONAL SIMPLIFIED UNIHAN CORRECTIONS MODEL OUTPUT
+//   make_pinyin_table WORDS PHRASES CHARACTERS UNIHAN CORRECTIONS MODEL OUTPUT
+//
+// PHRASES and CHARACTERS are the Traditional-to-Simplified tables that
+// Simplifier reads.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -30,6 +33,8 @@
 
 #include "pinyin_table_format.h"
 #include "polyphone_model.h"
+#include "simplifier.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -648,25 +653,42 @@ class Builder {
   std::map<std::u16string, Readings> corrected_words_;
 };
 
+// The line in Simplified characters; "" when it is not well-formed UTF-8,
+// which leaves it out of the table.
+std::string Simplified(const reading::Simplifier& simplifier, const std::string& line) {
+  const auto code_points = DecodeUtf8(line);
+  if (!code_points || code_points->find(U'\uFFFD') != std::u32string::npos) {
+    return {};
+  }
+  return EncodeUtf8(simplifier.Convert(*code_points)).value_or("");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7) {
-    std::cerr
-        << "usage: make_pinyin_table TRADITIONAL SIMPLIFIED UNIHAN CORRECTIONS MODEL OUTPUT\n";
+  if (argc != 8) {
+    std::cerr << "usage: make_pinyin_table WORDS PHRASES CHARACTERS UNIHAN CORRECTIONS MODEL "
+                 "OUTPUT\n";
     return 2;
   }
-  const std::unique_ptr<reading::PolyphoneModel> model = reading::PolyphoneModel::Open(argv[5]);
+  const std::unique_ptr<reading::PolyphoneModel> model = reading::PolyphoneModel::Open(argv[6]);
   if (!model) {
-    std::cerr << "make_pinyin_table: cannot read the polyphone model " << argv[5] << "\n";
+    std::cerr << "make_pinyin_table: cannot read the polyphone model " << argv[6] << "\n";
     return 1;
   }
-  std::ifstream traditional(argv[1]);
-  std::ifstream simplified(argv[2]);
-  std::ifstream unihan(argv[3]);
-  std::ifstream corrections(argv[4]);
-  if (!traditional || !simplified || !unihan || !corrections) {
+  std::ifstream words(argv[1]);
+  std::ifstream phrases(argv[2]);
+  std::ifstream characters(argv[3]);
+  std::ifstream unihan(argv[4]);
+  std::ifstream corrections(argv[5]);
+  if (!words || !phrases || !characters || !unihan || !corrections) {
     std::cerr << "make_pinyin_table: cannot read its input\n";
+    return 1;
+  }
+  std::string error;
+  const auto simplifier = reading::Simplifier::Load(phrases, characters, error);
+  if (!simplifier) {
+    std::cerr << "make_pinyin_table: " << error << "\n";
     return 1;
   }
   Builder builder;
@@ -674,9 +696,8 @@ int main(int argc, char** argv) {
     builder.AddUnihan(line);
     builder.AddDictionaryReadings(line);
   }
-  std::string original;
-  for (std::string line; std::getline(simplified, line) && std::getline(traditional, original);) {
-    builder.AddListed(original, line);
+  for (std::string line; std::getline(words, line);) {
+    builder.AddListed(line, Simplified(*simplifier, line));
   }
   int number = 0;
   for (std::string line; std::getline(corrections, line);) {
@@ -685,5 +706,5 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  return builder.Write(argv[6], model.get()) ? 0 : 1;
+  return builder.Write(argv[7], model.get()) ? 0 : 1;
 }

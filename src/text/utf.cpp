@@ -78,6 +78,10 @@ void AppendUtf8(std::string& out, char32_t code) {
   }
 }
 
+bool IsScalarValue(char32_t code) {
+  return code < 0xD800 || (code > 0xDFFF && code <= 0x10FFFF);
+}
+
 }  // namespace
 
 std::optional<std::u16string> WidenUtf8(std::string_view text) {
@@ -118,6 +122,37 @@ std::optional<std::string> NarrowUtf16(std::u16string_view text) {
         code = kReplacement;
       }
       AppendUtf8(out, code);
+    }
+    return out;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  } catch (const std::length_error&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::u32string> DecodeUtf8(std::string_view text) {
+  try {
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+      out.push_back(DecodeOne(text, i));
+    }
+    return out;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  } catch (const std::length_error&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> EncodeUtf8(std::u32string_view text) {
+  try {
+    std::string out;
+    out.reserve(text.size());
+    for (const char32_t code : text) {
+      AppendUtf8(out, IsScalarValue(code) ? code : kReplacement);
     }
     return out;
   } catch (const std::bad_alloc&) {

@@ -28,6 +28,8 @@ TEST(WidenUtf8, WidensAndReplacesIllFormedParts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(WidenUtf8(c.utf8), c.utf16);
+    // Decoding to code points replaces the same parts.
+    EXPECT_EQ(EncodeUtf8(DecodeUtf8(c.utf8).value()), NarrowUtf16(c.utf16));
   }
 }
 
@@ -50,6 +52,23 @@ TEST(NarrowUtf16, NarrowsAndReplacesUnpairedSurrogates) {
   }
 }
 
+TEST(EncodeUtf8, EncodesScalarValuesAndReplacesTheRest) {
+  const struct {
+    const char* name;
+    std::u32string code_points;
+    std::string utf8;
+  } cases[] = {
+      {"one to four bytes", U"a\u00E9青\U00021EE5", "a\xC3\xA9\xE9\x9D\x92\xF0\xA1\xBB\xA5"},
+      {"embedded zero", std::u32string(U"a\0b", 3), std::string("a\0b", 3)},
+      {"surrogate", std::u32string(1, 0xD800), "\xEF\xBF\xBD"},
+      {"beyond U+10FFFF", std::u32string(1, 0x110000), "\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(EncodeUtf8(c.code_points), c.utf8);
+  }
+}
+
 TEST(Utf, RoundTripsEveryScalarValue) {
   std::u16string all;
   for (char32_t c = 1; c <= 0x10FFFF; ++c) {
@@ -66,6 +85,10 @@ TEST(Utf, RoundTripsEveryScalarValue) {
   const auto narrow = NarrowUtf16(all);
   ASSERT_TRUE(narrow.has_value());
   EXPECT_EQ(WidenUtf8(*narrow), all);
+  const auto code_points = DecodeUtf8(*narrow);
+  ASSERT_TRUE(code_points.has_value());
+  EXPECT_EQ(code_points->size(), 0x10FFFF - 0x800u);
+  EXPECT_EQ(EncodeUtf8(*code_points), narrow);
 }
 
 }  // namespace
