@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "reader.h"
+#include "reading_data.h"
 #include "text/utf.h"
 
 namespace {
@@ -180,34 +181,38 @@ int main(int argc, char** argv) {
   const long before = ResidentKilobytes();
   const Clock::time_point open_start = Clock::now();
   std::unique_ptr<reading::PinyinTable> table =
-      reading::PinyinTable::Open(QINGLI_BUILD_PINYIN_TABLE);
+      reading::PinyinTable::Open(QINGLI_BUILD_DATA_DIR "/pinyin.table");
   const double first_load = Seconds(Clock::now() - open_start);
   if (!table) {
-    std::fprintf(stderr, "reading_bench: no pinyin table at %s\n", QINGLI_BUILD_PINYIN_TABLE);
+    std::fprintf(stderr, "reading_bench: no pinyin table at %s\n",
+                 QINGLI_BUILD_DATA_DIR "/pinyin.table");
     return 1;
   }
   const long added = ResidentKilobytes() - before;
   std::vector<double> loads;
   for (int i = 0; i < 5; ++i) {
     const Clock::time_point start = Clock::now();
-    const auto again = reading::PinyinTable::Open(QINGLI_BUILD_PINYIN_TABLE);
+    const auto again = reading::PinyinTable::Open(QINGLI_BUILD_DATA_DIR "/pinyin.table");
     loads.push_back(Seconds(Clock::now() - start));
   }
   std::sort(loads.begin(), loads.end());
   std::printf("Pinyin table: first load %.1f ms (then median %.1f ms), adds %.1f MB resident\n",
               first_load * 1e3, loads[2] * 1e3, added / 1024.0);
-  const long before_model = ResidentKilobytes();
-  const Clock::time_point model_start = Clock::now();
-  const std::unique_ptr<reading::PolyphoneModel> model =
-      reading::PolyphoneModel::Open(QINGLI_BUILD_POLYPHONE_MODEL);
-  if (!model) {
-    std::fprintf(stderr, "reading_bench: no polyphone model at %s\n", QINGLI_BUILD_POLYPHONE_MODEL);
+  // The polyphone model and the Traditional-to-Simplified tables, loaded
+  // as the voice loads them.
+  const long before_rest = ResidentKilobytes();
+  const Clock::time_point rest_start = Clock::now();
+  const reading::ReadingData data = reading::OpenReadingData(QINGLI_BUILD_DATA_DIR);
+  if (!data.model || !data.simplifier) {
+    std::fprintf(stderr, "reading_bench: no polyphone model or simplifier in %s\n",
+                 QINGLI_BUILD_DATA_DIR);
     return 1;
   }
-  std::printf("Polyphone model: load %.1f ms, adds %.1f MB resident\n",
-              Seconds(Clock::now() - model_start) * 1e3,
-              (ResidentKilobytes() - before_model) / 1024.0);
-  const reading::Reader reader(*table, model.get());
+  std::printf(
+      "Pinyin table, polyphone model and Traditional-to-Simplified tables together: load %.1f ms, "
+      "add %.1f MB resident\n",
+      Seconds(Clock::now() - rest_start) * 1e3, (ResidentKilobytes() - before_rest) / 1024.0);
+  const reading::Reader reader(*data.table, data.model.get(), &*data.simplifier);
 
   // The text in lines of a sentence each, as the voice reads it piece by
   // piece.
@@ -255,8 +260,9 @@ int main(int argc, char** argv) {
   }
   // The table and the model are mapped, so the pages the reading touched
   // count too, up to the files' sizes.
-  std::ifstream table_file(QINGLI_BUILD_PINYIN_TABLE, std::ios::binary | std::ios::ate);
-  std::ifstream model_file(QINGLI_BUILD_POLYPHONE_MODEL, std::ios::binary | std::ios::ate);
+  std::ifstream table_file(QINGLI_BUILD_DATA_DIR "/pinyin.table", std::ios::binary | std::ios::ate);
+  std::ifstream model_file(QINGLI_BUILD_DATA_DIR "/polyphone.model",
+                           std::ios::binary | std::ios::ate);
   std::printf(
       "Resident after reading: %.1f MB; the pinyin table's file %.1f MB and the model's\n"
       "  %.1f MB are the most their mappings can add\n",

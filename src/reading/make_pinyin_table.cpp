@@ -494,7 +494,7 @@ class Builder {
           }
         }
       }
-      if (classes.size() < 2 ||
+      if (classes.size() < 2 || !model.Knows(chars[i]) ||
           std::find(syllables.begin(), syllables.end(), readings[i]) == syllables.end() ||
           (chars.size() < kShortestChecked && !IsRare(chars[i], readings[i]))) {
         continue;

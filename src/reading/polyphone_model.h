@@ -31,6 +31,10 @@ class PolyphoneModel {
   // network does not know.
   int Class(std::string_view reading) const;
 
+  // Whether the network was trained on c: it cannot judge a character it
+  // has never seen, whatever the context.
+  bool Knows(char32_t c) const { return Row(c) != model::kUnknownRow; }
+
   // The scores (logits) of the outputs in classes, each one that Class
   // gave, for the character at position of text, read as a sentence of its
   // own between the start and end marks the network was trained with.

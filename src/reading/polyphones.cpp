@@ -30,7 +30,7 @@ bool PolyphoneStage::Candidates(const HanChar& at, std::vector<std::uint16_t>& c
   classes.clear();
   syllables.clear();
   const std::span<const table::Reading> readings = table_.Readings(at.c);
-  if (!at.alone || readings.size() < 2 ||
+  if (!at.alone || readings.size() < 2 || !model_.Knows(at.c) ||
       readings.front().share >= kSettledShare * table::kShareScale) {
     return false;
   }

@@ -15,10 +15,28 @@ namespace {
 // both leave open, then the tone changes of 一 and 不.
 class RunReader {
  public:
-  RunReader(const PinyinTable& table, const PolyphoneStage* polyphones, Units& out)
-      : table_(table), polyphones_(polyphones), out_(out) {}
+  RunReader(const PinyinTable& table, const PolyphoneStage* polyphones,
+            const Simplifier* simplifier, Units& out)
+      : table_(table), polyphones_(polyphones), simplifier_(simplifier), out_(out) {}
 
-  void Read(std::u16string_view run) {
+  void Read(std::u32string_view run) {
+    // Traditional text is read as its Simplified form, which the
+    // dictionary's words are written in: 銀行 as 银行. Text with no
+    // character of Traditional text alone is taken as Simplified already,
+    // since converting would change it (乾隆 is not 干隆).
+    if (simplifier_ != nullptr && std::any_of(run.begin(), run.end(), [&](char32_t c) {
+          return simplifier_->IsTraditionalOnly(c);
+        })) {
+      simplified_ = simplifier_->Convert(run);
+      // Some rare characters simplify to ones beyond what the table reads
+      // (頵 to U+2B5B3); they keep the reading of their Traditional form.
+      for (std::size_t i = 0; i < run.size(); ++i) {
+        if (table_.CharReading(simplified_[i]) == 0) {
+          simplified_[i] = run[i];
+        }
+      }
+      run = simplified_;
+    }
     Segment(run);
     settled_.assign(chars_.size(), false);
     ApplyContextRules(table_, chars_, settled_);
@@ -36,7 +54,13 @@ class RunReader {
  private:
   // The likeliest words that cover the run (the least total cost), the
   // longer first word among equals, each with the reading the table gives.
-  void Segment(std::u16string_view run) {
+  void Segment(std::u32string_view run) {
+    // The dictionary's words are all of the basic plane.
+    units_.clear();
+    for (const char32_t c : run) {
+      units_.push_back(c < 0x10000 ? static_cast<char16_t>(c) : u'\0');
+    }
+    const std::u16string_view words = units_;
     const std::size_t n = run.size();
     cost_.assign(n + 1, 0);
     length_.assign(n + 1, 1);
@@ -46,7 +70,7 @@ class RunReader {
     std::vector<std::span<const Syllable>>& readings = readings_;
     for (std::size_t i = n; i-- > 0;) {
       cost[i] = cost[i + 1] + table_.CharCost(run[i]);
-      table_.WordsAt(run.substr(i),
+      table_.WordsAt(words.substr(i),
                      [&](std::size_t len, std::span<const Syllable> word, std::uint16_t word_cost) {
                        if (cost[i + len] + word_cost <= cost[i]) {
                          cost[i] = cost[i + len] + word_cost;
@@ -71,7 +95,10 @@ class RunReader {
 
   const PinyinTable& table_;
   const PolyphoneStage* polyphones_;
+  const Simplifier* simplifier_;
   Units& out_;
+  std::u32string simplified_;
+  std::u16string units_;
   HanRun chars_;
   std::vector<bool> settled_;
   // The segmentation's working rows, kept from run to run.
@@ -102,7 +129,8 @@ std::string SpelledOut(const Units& units) {
   return line;
 }
 
-Reader::Reader(const PinyinTable& table, const PolyphoneModel* model) : table_(table) {
+Reader::Reader(const PinyinTable& table, const PolyphoneModel* model, const Simplifier* simplifier)
+    : table_(table), simplifier_(simplifier) {
   if (model != nullptr) {
     polyphones_.emplace(table, *model);
   }
@@ -111,15 +139,14 @@ Reader::Reader(const PinyinTable& table, const PolyphoneModel* model) : table_(t
 Units Reader::Read(std::u16string_view text) const {
   const std::u32string words = Normalise(text);
   Units units;
-  RunReader han(table_, polyphones_ ? &*polyphones_ : nullptr, units);
-  std::u16string run;
+  RunReader han(table_, polyphones_ ? &*polyphones_ : nullptr, simplifier_, units);
+  std::u32string run;
   for (std::size_t i = 0; i < words.size();) {
     const char32_t c = words[i];
     if (IsHan(c)) {
       run.clear();
       for (; i < words.size() && IsHan(words[i]); ++i) {
-        // Outside the basic plane, the table has no readings to give.
-        run.push_back(words[i] < 0x10000 ? static_cast<char16_t>(words[i]) : u'\0');
+        run.push_back(words[i]);
       }
       han.Read(run);
     } else if (IsLatinLetter(c)) {

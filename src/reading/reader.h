@@ -10,6 +10,7 @@
 #include "pinyin_table.h"
 #include "polyphone_model.h"
 #include "polyphones.h"
+#include "simplifier.h"
 #include "reading_unit.h"
 
 namespace reading {
@@ -17,8 +18,10 @@ namespace reading {
 class Reader {
  public:
   // Without a model, a polyphone the dictionary leaves open takes its
-  // commonest reading.
-  explicit Reader(const PinyinTable& table, const PolyphoneModel* model = nullptr);
+  // commonest reading; without a simplifier, a Traditional character is
+  // read alone, never as part of a word.
+  explicit Reader(const PinyinTable& table, const PolyphoneModel* model = nullptr,
+                  const Simplifier* simplifier = nullptr);
 
   // Any text, well-formed or not: unpaired surrogates, control characters
   // and characters with nothing to say (emoji, pictographs) are passed over.
@@ -27,6 +30,7 @@ class Reader {
  private:
   const PinyinTable& table_;
   std::optional<PolyphoneStage> polyphones_;
+  const Simplifier* simplifier_;
 };
 
 }  // namespace reading

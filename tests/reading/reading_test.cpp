@@ -8,6 +8,7 @@
 #include <string>
 
 #include "reader.h"
+#include "reading_data.h"
 
 namespace {
 
@@ -36,30 +37,21 @@ struct Case {
 
 class ReadingTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    table_ = reading::PinyinTable::Open(QINGLI_BUILD_PINYIN_TABLE);
-    model_ = reading::PolyphoneModel::Open(QINGLI_BUILD_POLYPHONE_MODEL);
-  }
-  static void TearDownTestSuite() {
-    table_.reset();
-    model_.reset();
-  }
+  static void SetUpTestSuite() { data_ = reading::OpenReadingData(QINGLI_BUILD_DATA_DIR); }
+  static void TearDownTestSuite() { data_ = {}; }
 
   void ExpectReadings(std::initializer_list<Case> cases) {
-    ASSERT_NE(table_, nullptr) << QINGLI_BUILD_PINYIN_TABLE;
-    ASSERT_NE(model_, nullptr) << QINGLI_BUILD_POLYPHONE_MODEL;
-    const reading::Reader reader(*table_, model_.get());
+    ASSERT_TRUE(data_.table && data_.model && data_.simplifier) << QINGLI_BUILD_DATA_DIR;
+    const reading::Reader reader(*data_.table, data_.model.get(), &*data_.simplifier);
     for (const Case& c : cases) {
       EXPECT_EQ(reading::SpelledOut(reader.Read(c.text)), c.pinyin) << Utf8(c.text);
     }
   }
 
-  static std::unique_ptr<reading::PinyinTable> table_;
-  static std::unique_ptr<reading::PolyphoneModel> model_;
+  static reading::ReadingData data_;
 };
 
-std::unique_ptr<reading::PinyinTable> ReadingTest::table_;
-std::unique_ptr<reading::PolyphoneModel> ReadingTest::model_;
+reading::ReadingData ReadingTest::data_;
 
 TEST_F(ReadingTest, PolyphonesTakeTheReadingTheirWordGivesThem) {
   ExpectReadings({
@@ -126,6 +118,19 @@ TEST_F(ReadingTest, PolyphonesStandingAloneAreReadFromTheirContext) {
       {u"这孩子长得真快", "zhe4 hai2 zi5 zhang3 de5 zhen1 kuai4"},
       {u"大家选他为班长", "da4 jia1 xuan3 ta1 wei2 ban1 zhang3"},
       {u"把门关好", "ba3 men2 guan1 hao3"},
+  });
+}
+
+// Traditional text is read through its Simplified form, so that its words
+// are found: 銀行 is yin2 hang2, not yin2 xing2.
+TEST_F(ReadingTest, TraditionalTextReadsAsSimplifiedDoes) {
+  ExpectReadings({
+      {u"我們去銀行辦事，行長說還要等一會兒",
+       "wo3 men5 qu4 yin2 hang2 ban4 shi4 hang2 zhang3 shuo1 hai2 yao4 deng3 yi2 hui4 r5"},
+      {u"這個問題很重要", "zhe4 ge4 wen4 ti2 hen3 zhong4 yao4"},
+      {u"頭髮長了", "tou2 fa5 chang2 le5"},
+      {u"乾隆", "qian2 long2"},
+      {u"天氣乾燥", "tian1 qi4 gan1 zao4"},
   });
 }
 
@@ -196,8 +201,8 @@ TEST_F(ReadingTest, UnitsSymbolsAndOtherScriptsAreSaidOrSkipped) {
 }
 
 TEST_F(ReadingTest, MalformedTextIsPassedOver) {
-  ASSERT_NE(table_, nullptr);
-  const reading::Reader reader(*table_, model_.get());
+  ASSERT_NE(data_.table, nullptr);
+  const reading::Reader reader(*data_.table, data_.model.get());
   const std::u16string text(u"你\xD800好\0\x07\xDC00", 6);
   EXPECT_EQ(reading::SpelledOut(reader.Read(text)), "ni3 hao3");
   EXPECT_TRUE(reader.Read(u"").empty());
@@ -206,7 +211,7 @@ TEST_F(ReadingTest, MalformedTextIsPassedOver) {
 
 TEST(PolyphoneModelTest, RefusesAMissingOrDamagedModel) {
   EXPECT_EQ(reading::PolyphoneModel::Open("/nonexistent/polyphone.model"), nullptr);
-  std::ifstream in(QINGLI_BUILD_POLYPHONE_MODEL, std::ios::binary);
+  std::ifstream in(QINGLI_BUILD_DATA_DIR "/polyphone.model", std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(bytes.size(), sizeof(reading::model::Header) + 2 * reading::model::kCharCount);
   const std::string path = testing::TempDir() + "damaged.model";
@@ -229,7 +234,7 @@ TEST(PolyphoneModelTest, RefusesAMissingOrDamagedModel) {
 
 TEST(PinyinTableTest, RefusesAMissingOrDamagedTable) {
   EXPECT_EQ(reading::PinyinTable::Open("/nonexistent/pinyin.table"), nullptr);
-  std::ifstream in(QINGLI_BUILD_PINYIN_TABLE, std::ios::binary);
+  std::ifstream in(QINGLI_BUILD_DATA_DIR "/pinyin.table", std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(bytes.size(), 1000u);
   const std::string path = testing::TempDir() + "damaged.table";

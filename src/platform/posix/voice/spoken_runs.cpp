@@ -4,22 +4,23 @@
 #include <memory>
 #include <system_error>
 
+#include "reading_data.h"
+
 namespace {
 
 // Installed, the reading data is in <prefix>/share/qingli-tts beside
 // <prefix>/bin; in the build tree, where the build put it.
-template <typename Data>
-std::unique_ptr<Data> OpenInstalled(const char* name, const char* built) {
+reading::ReadingData OpenInstalledData() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) {
-    auto data =
-        Data::Open((program.parent_path().parent_path() / "share/qingli-tts" / name).string());
-    if (data) {
+    reading::ReadingData data = reading::OpenReadingData(
+        (program.parent_path().parent_path() / "share/qingli-tts").string());
+    if (data.table) {
       return data;
     }
   }
-  return Data::Open(built);
+  return reading::OpenReadingData(QINGLI_BUILD_DATA_DIR);
 }
 
 }  // namespace
@@ -47,11 +48,10 @@ std::vector<SpokenRun> SpokenRuns(const reading::Units& units) {
 }
 
 const reading::Reader* MandarinReader() {
-  static const std::unique_ptr<reading::PinyinTable> table =
-      OpenInstalled<reading::PinyinTable>("pinyin.table", QINGLI_BUILD_PINYIN_TABLE);
-  static const std::unique_ptr<reading::PolyphoneModel> model =
-      OpenInstalled<reading::PolyphoneModel>("polyphone.model", QINGLI_BUILD_POLYPHONE_MODEL);
+  static const reading::ReadingData data = OpenInstalledData();
   static const std::unique_ptr<reading::Reader> reader =
-      table ? std::make_unique<reading::Reader>(*table, model.get()) : nullptr;
+      data.table ? std::make_unique<reading::Reader>(*data.table, data.model.get(),
+                                                     data.simplifier ? &*data.simplifier : nullptr)
+                 : nullptr;
   return reader.get();
 }
