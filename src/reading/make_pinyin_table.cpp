@@ -197,6 +197,11 @@ class Builder {
     }
     const unsigned long c = std::strtoul(code.c_str() + 2, nullptr, 16);
     if (c >= reading::table::kCharCount) {
+      // Beyond the basic plane, the one reading Unihan gives first.
+      const std::string syllable = ToneDigits(values.substr(0, values.find(' ')));
+      if (field == "kMandarin" && c <= 0x10FFFF && IsSyllable(syllable) && IsVoiced(syllable)) {
+        supplementary_[static_cast<char32_t>(c)] = Intern(syllable);
+      }
       return;
     }
     const auto ch = static_cast<char16_t>(c);
@@ -269,6 +274,15 @@ class Builder {
   bool AddCorrection(const std::string& line, int number) {
     std::u16string chars;
     Readings readings;
+    const std::size_t tab = line.find('\t');
+    const auto first = DecodeUtf8(std::string_view(line).substr(0, tab));
+    std::string syllable = tab == std::string::npos ? "" : line.substr(tab + 1);
+    syllable.erase(syllable.find_last_not_of(" \r") + 1);
+    if (first && first->size() == 1 && first->front() >= reading::table::kCharCount &&
+        IsSyllable(syllable)) {
+      supplementary_[first->front()] = Intern(syllable);
+      return true;
+    }
     if (!Parse(line, chars, readings, nullptr)) {
       std::cerr << "corrections line " << number << ": not \"words<TAB>syllables\"\n";
       return false;
@@ -412,6 +426,11 @@ class Builder {
     header.word_count = static_cast<std::uint32_t>(entries.size());
     header.char_units = static_cast<std::uint32_t>(word_chars.size());
     header.reading_count = static_cast<std::uint32_t>(char_readings.size());
+    header.supplementary_count = static_cast<std::uint32_t>(supplementary_.size());
+    std::vector<reading::table::SupplementaryChar> supplementary;
+    for (const auto& [c, syllable] : supplementary_) {
+      supplementary.push_back({static_cast<std::uint32_t>(c), syllable, Cost(1)});
+    }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const auto put = [&out](const void* data, std::size_t bytes) {
       out.write(static_cast<const char*>(data), static_cast<std::streamsize>(bytes));
@@ -426,6 +445,7 @@ class Builder {
     put(char_cost.data(), char_cost.size() * sizeof(std::uint16_t));
     put(first_word.data(), first_word.size() * sizeof(std::uint32_t));
     put(first_reading.data(), first_reading.size() * sizeof(std::uint32_t));
+    put(supplementary.data(), supplementary.size() * sizeof(reading::table::SupplementaryChar));
     put(entries.data(), entries.size() * sizeof(reading::table::Word));
     put(word_chars.data(), word_chars.size() * sizeof(char16_t));
     put(word_readings.data(), word_readings.size() * sizeof(std::uint16_t));
@@ -435,8 +455,8 @@ class Builder {
       std::cerr << "cannot write " << path << "\n";
       return false;
     }
-    std::cout << "pinyin table: " << char_weights_.size() << " characters, " << entries.size()
-              << " words\n";
+    std::cout << "pinyin table: " << char_weights_.size() << " characters, " << supplementary.size()
+              << " beyond the basic plane, " << entries.size() << " words\n";
     return true;
   }
 
@@ -646,6 +666,8 @@ class Builder {
   std::map<char16_t, std::uint16_t> unihan_reading_;
   std::map<char16_t, std::map<std::uint16_t, double>> usage_;
   std::map<char16_t, std::set<std::uint16_t>> known_;
+  // The reading of each character beyond the basic plane that has one.
+  std::map<char32_t, std::uint16_t> supplementary_;
   // Each character's readings, likeliest first, as the table has them.
   std::map<char16_t, std::vector<std::uint16_t>> readings_of_;
   std::map<char16_t, Readings> mainland_;

@@ -503,8 +503,10 @@ std::u32string Normalise(std::u16string_view text) {
 }
 
 bool IsHan(char32_t c) {
+  // The basic plane's blocks, then Extensions B to H and the compatibility
+  // ideographs beyond it (𠮷).
   return c == U'〇' || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-         (c >= 0xF900 && c <= 0xFAFF);
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x323AF);
 }
 
 bool IsLatinLetter(char32_t c) {

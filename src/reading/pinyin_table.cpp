@@ -38,6 +38,7 @@ bool PinyinTable::Map() {
       std::uint64_t{table::kCharCount} * sizeof(std::uint16_t),
       std::uint64_t{table::kCharCount + 1} * sizeof(std::uint32_t),
       std::uint64_t{table::kCharCount + 1} * sizeof(std::uint32_t),
+      std::uint64_t{header.supplementary_count} * sizeof(table::SupplementaryChar),
       std::uint64_t{header.word_count} * sizeof(table::Word),
       std::uint64_t{header.char_units} * sizeof(char16_t),
       std::uint64_t{header.char_units} * sizeof(Syllable),
@@ -62,12 +63,15 @@ bool PinyinTable::Map() {
   at += sections[4];
   first_reading_ = reinterpret_cast<const std::uint32_t*>(at);
   at += sections[5];
-  words_ = std::span(reinterpret_cast<const table::Word*>(at), header.word_count);
+  supplementary_ =
+      std::span(reinterpret_cast<const table::SupplementaryChar*>(at), header.supplementary_count);
   at += sections[6];
-  word_chars_ = reinterpret_cast<const char16_t*>(at);
+  words_ = std::span(reinterpret_cast<const table::Word*>(at), header.word_count);
   at += sections[7];
-  word_readings_ = reinterpret_cast<const Syllable*>(at);
+  word_chars_ = reinterpret_cast<const char16_t*>(at);
   at += sections[8];
+  word_readings_ = reinterpret_cast<const Syllable*>(at);
+  at += sections[9];
   readings_ = std::span(reinterpret_cast<const table::Reading*>(at), header.reading_count);
 
   // The index and the words must stay inside the file whatever it holds.
@@ -101,12 +105,30 @@ bool PinyinTable::Map() {
   return true;
 }
 
+const table::SupplementaryChar* PinyinTable::Supplementary(char32_t c) const {
+  const auto found = std::lower_bound(
+      supplementary_.begin(), supplementary_.end(), c,
+      [](const table::SupplementaryChar& entry, char32_t key) { return entry.c < key; });
+  return found != supplementary_.end() && found->c == c ? &*found : nullptr;
+}
+
 std::uint16_t PinyinTable::CharCost(char32_t c) const {
-  return c < table::kCharCount ? char_cost_[c] : table::kMaxCost;
+  if (c >= table::kCharCount) {
+    const table::SupplementaryChar* entry = Supplementary(c);
+    return entry != nullptr ? entry->cost : table::kMaxCost;
+  }
+  return char_cost_[c];
 }
 
 Syllable PinyinTable::CharReading(char32_t c) const {
-  return c < table::kCharCount && char_reading_[c] < syllable_count_ ? char_reading_[c] : 0;
+  Syllable syllable = 0;
+  if (c >= table::kCharCount) {
+    const table::SupplementaryChar* entry = Supplementary(c);
+    syllable = entry != nullptr ? entry->syllable : 0;
+  } else {
+    syllable = char_reading_[c];
+  }
+  return syllable < syllable_count_ ? syllable : 0;
 }
 
 std::span<const table::Reading> PinyinTable::Readings(char32_t c) const {

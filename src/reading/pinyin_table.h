@@ -55,6 +55,8 @@ class PinyinTable {
   bool Map();
   // Of range, the words that all share their first position characters,
   // those whose next character is c.
+  // The entry of c, beyond the basic plane; null when the table has none.
+  const table::SupplementaryChar* Supplementary(char32_t c) const;
   std::span<const table::Word> WithNext(std::span<const table::Word> range, std::size_t position,
                                         char16_t c) const;
 
@@ -68,6 +70,7 @@ class PinyinTable {
   const std::uint16_t* char_cost_ = nullptr;
   const std::uint32_t* first_word_ = nullptr;
   const std::uint32_t* first_reading_ = nullptr;
+  std::span<const table::SupplementaryChar> supplementary_;
   std::span<const table::Word> words_;
   const char16_t* word_chars_ = nullptr;
   const Syllable* word_readings_ = nullptr;

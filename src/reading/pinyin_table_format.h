@@ -14,6 +14,9 @@
 //   uint32_t first_reading[0x10001]         the readings character c can
 //                                           have are readings[first_reading[c]
 //                                           .. first_reading[c + 1])
+//   SupplementaryChar supplementary[supplementary_count]
+//                                           characters beyond the basic plane,
+//                                           in order, each with its one reading
 //   Word     words[word_count]              sorted by their characters
 //   char16_t word_chars[char_units]
 //   uint16_t word_readings[char_units]      one syllable per character
@@ -24,7 +27,7 @@
 
 namespace reading::table {
 
-inline constexpr char kMagic[8] = {'Q', 'L', 'P', 'Y', 'T', 'A', 'B', '3'};
+inline constexpr char kMagic[8] = {'Q', 'L', 'P', 'Y', 'T', 'A', 'B', '4'};
 inline constexpr std::uint32_t kCharCount = 0x10000;
 inline constexpr std::uint32_t kSyllableBytes = 8;
 
@@ -34,6 +37,16 @@ struct Header {
   std::uint32_t word_count;
   std::uint32_t char_units;
   std::uint32_t reading_count;
+  std::uint32_t supplementary_count;
+  std::uint32_t reserved;
+};
+
+// A character beyond the basic plane (𠮷, U+20BB7): the dictionary's words
+// never hold one, so it has one reading and the cost of the rarest word.
+struct SupplementaryChar {
+  std::uint32_t c;
+  std::uint16_t syllable;
+  std::uint16_t cost;
 };
 
 // A word of two or more characters: its characters are

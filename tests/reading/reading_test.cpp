@@ -134,6 +134,15 @@ TEST_F(ReadingTest, TraditionalTextReadsAsSimplifiedDoes) {
   });
 }
 
+// Characters beyond the basic plane, in words of the basic plane's.
+TEST_F(ReadingTest, CharactersBeyondTheBasicPlaneAreRead) {
+  ExpectReadings({
+      {u"𠮷野家", "ji2 ye3 jia1"},
+      {u"𠀀𪚥", "he1 zhe2"},
+      {u"𫖳字", "yun1 zi4"},
+  });
+}
+
 TEST_F(ReadingTest, YiAndBuChangeToneAsSpokenAndParticlesAreNeutral) {
   ExpectReadings({
       {u"不是", "bu2 shi4"},
