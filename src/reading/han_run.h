@@ -14,6 +14,7 @@ struct HanChar {
   Syllable syllable;
   bool alone;     // a word of one character
   bool word_end;  // the last character of a longer word
+  bool open;      // in a longer word, one the dictionary gives no one reading
 };
 
 using HanRun = std::vector<HanChar>;

@@ -377,8 +377,21 @@ class Builder {
     }
     std::map<std::u16string, Readings> words;
     std::map<std::u16string, std::uint16_t> word_cost;
+    // The characters to which the word list gives more than one reading in
+    // a word, all equally likely: it leaves them open.
+    std::map<std::u16string, std::vector<std::uint8_t>> word_open;
     for (const auto& [chars, candidates] : word_candidates_) {
       words[chars] = Choose(chars, candidates, words);
+      // Where Choose settled a tie by a neutral tone or a reading kept by
+      // hand, the character is settled.
+      word_open[chars] = OpenAt(candidates);
+      for (std::size_t i = 0; i < chars.size(); ++i) {
+        const auto alone = corrected_chars_.find(chars[i]);
+        if (Tone(words[chars][i]) == '5' ||
+            (alone != corrected_chars_.end() && alone->second == words[chars][i])) {
+          word_open[chars][i] = 0;
+        }
+      }
       if (model != nullptr && !corrected_words_.contains(chars)) {
         ReadWithModel(*model, chars, words[chars]);
       }
@@ -391,6 +404,7 @@ class Builder {
     for (const auto& [chars, readings] : corrected_words_) {
       words[chars] = readings;
       word_cost.emplace(chars, Cost(1));
+      word_open[chars].assign(chars.size(), 0);
     }
     // A corrected word also ends the longer words that end with it:
     // 非常漂亮 as 漂亮, but 东西方 is not 东西.
@@ -409,7 +423,10 @@ class Builder {
     std::vector<reading::table::Word> entries;
     std::u16string word_chars;
     Readings word_readings;
+    std::vector<std::uint8_t> word_open_chars;
     for (const auto& [chars, readings] : words) {
+      word_open_chars.insert(word_open_chars.end(), word_open[chars].begin(),
+                             word_open[chars].end());
       entries.push_back({static_cast<std::uint32_t>(word_chars.size()),
                          static_cast<std::uint16_t>(chars.size()), word_cost[chars]});
       word_chars += chars;
@@ -450,6 +467,7 @@ class Builder {
     put(word_chars.data(), word_chars.size() * sizeof(char16_t));
     put(word_readings.data(), word_readings.size() * sizeof(std::uint16_t));
     put(char_readings.data(), char_readings.size() * sizeof(reading::table::Reading));
+    put(word_open_chars.data(), word_open_chars.size());
     out.close();
     if (!out) {
       std::cerr << "cannot write " << path << "\n";
@@ -526,6 +544,30 @@ class Builder {
         readings[i] = syllables[static_cast<std::size_t>(best)];
       }
     }
+  }
+
+  // For each character of a word, 1 where the word's likeliest readings
+  // differ there.
+  static std::vector<std::uint8_t> OpenAt(const std::map<Readings, double>& candidates) {
+    double top = 0;
+    for (const auto& [readings, weight] : candidates) {
+      top = std::max(top, weight);
+    }
+    const Readings* first = nullptr;
+    std::vector<std::uint8_t> open;
+    for (const auto& [readings, weight] : candidates) {
+      if (weight < top) {
+        continue;
+      }
+      if (first == nullptr) {
+        first = &readings;
+        open.assign(readings.size(), 0);
+      }
+      for (std::size_t i = 0; i < readings.size(); ++i) {
+        open[i] = open[i] || readings[i] != (*first)[i];
+      }
+    }
+    return open;
   }
 
   // Whether running text, where it counts c at all, uses c with this

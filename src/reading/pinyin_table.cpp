@@ -43,6 +43,7 @@ bool PinyinTable::Map() {
       std::uint64_t{header.char_units} * sizeof(char16_t),
       std::uint64_t{header.char_units} * sizeof(Syllable),
       std::uint64_t{header.reading_count} * sizeof(table::Reading),
+      std::uint64_t{header.char_units},
   };
   std::uint64_t end = 0;
   for (const std::uint64_t bytes : sections) {
@@ -73,6 +74,8 @@ bool PinyinTable::Map() {
   word_readings_ = reinterpret_cast<const Syllable*>(at);
   at += sections[9];
   readings_ = std::span(reinterpret_cast<const table::Reading*>(at), header.reading_count);
+  at += sections[10];
+  word_open_ = reinterpret_cast<const std::uint8_t*>(at);
 
   // The index and the words must stay inside the file whatever it holds.
   if (first_word_[table::kCharCount] != header.word_count ||

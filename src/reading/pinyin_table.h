@@ -42,8 +42,9 @@ class PinyinTable {
   // The syllable with that text; 0 when the table has none such.
   Syllable Find(std::string_view text) const;
 
-  // Calls found(length, readings, cost) for each word that starts text,
-  // shortest first. In a damaged file a reading may be a syllable the table
+  // Calls found(length, readings, open, cost) for each word that starts
+  // text, shortest first; open is nonzero for each character the word list
+  // leaves open in the word. In a damaged file a reading may be a syllable the table
   // does not have, for which Text gives "".
   template <typename Found>
   void WordsAt(std::u16string_view text, Found&& found) const;
@@ -75,6 +76,7 @@ class PinyinTable {
   const char16_t* word_chars_ = nullptr;
   const Syllable* word_readings_ = nullptr;
   std::span<const table::Reading> readings_;
+  const std::uint8_t* word_open_ = nullptr;
 };
 
 template <typename Found>
@@ -87,7 +89,8 @@ void PinyinTable::WordsAt(std::u16string_view text, Found&& found) const {
   for (std::size_t length = 2; length <= text.size() && !range.empty(); ++length) {
     range = WithNext(range, length - 1, text[length - 1]);
     if (!range.empty() && range.front().length == length) {
-      found(length, std::span(word_readings_ + range.front().offset, length), range.front().cost);
+      found(length, std::span(word_readings_ + range.front().offset, length),
+            std::span(word_open_ + range.front().offset, length), range.front().cost);
     }
   }
 }

@@ -21,13 +21,16 @@
 //   char16_t word_chars[char_units]
 //   uint16_t word_readings[char_units]      one syllable per character
 //   Reading  readings[reading_count]         likeliest first
+//   uint8_t  word_open[char_units]           1 where the word list gives the
+//                                           word's character more than one
+//                                           reading, equally likely
 #pragma once
 
 #include <cstdint>
 
 namespace reading::table {
 
-inline constexpr char kMagic[8] = {'Q', 'L', 'P', 'Y', 'T', 'A', 'B', '4'};
+inline constexpr char kMagic[8] = {'Q', 'L', 'P', 'Y', 'T', 'A', 'B', '5'};
 inline constexpr std::uint32_t kCharCount = 0x10000;
 inline constexpr std::uint32_t kSyllableBytes = 8;
 

@@ -9,12 +9,12 @@ namespace {
 // The characters on each side of an open character that the model reads:
 // the words next to it, and a bound on the work per character. More context
 // reads no better, the benchmark's sentences show.
-constexpr std::size_t kWindow = 2;
+constexpr std::size_t kWindow = 3;
 
 // A reading this common in running text is taken without asking the
 // model: the character's other readings are too rare to be worth its cost
-// (的 de5, 和 he2, 还 hai2).
-constexpr double kSettledShare = 0.95;
+// (的 de5, 和 he2, 还 hai2, 行 xing2).
+constexpr double kSettledShare = 0.9;
 
 }  // namespace
 
@@ -30,7 +30,7 @@ bool PolyphoneStage::Candidates(const HanChar& at, std::vector<std::uint16_t>& c
   classes.clear();
   syllables.clear();
   const std::span<const table::Reading> readings = table_.Readings(at.c);
-  if (!at.alone || readings.size() < 2 || !model_.Knows(at.c) ||
+  if (!(at.alone || at.open) || readings.size() < 2 || !model_.Knows(at.c) ||
       readings.front().share >= kSettledShare * table::kShareScale) {
     return false;
   }

@@ -1,7 +1,8 @@
 // The polyphone stage for what the dictionary leaves open: a character
-// that stands as a word of its own and has more than one reading in use is
-// read by the polyphone model from the characters around it, choosing only
-// among its own readings.
+// that stands as a word of its own, or to which the word list gives more
+// than one reading in its word, and that has more than one reading in use,
+// is read by the polyphone model from the characters around it, choosing
+// only among its own readings.
 #pragma once
 
 #include <vector>

@@ -65,29 +65,32 @@ class RunReader {
     cost_.assign(n + 1, 0);
     length_.assign(n + 1, 1);
     readings_.assign(n + 1, {});
+    open_.assign(n + 1, {});
     std::vector<std::uint64_t>& cost = cost_;
     std::vector<std::size_t>& length = length_;
     std::vector<std::span<const Syllable>>& readings = readings_;
     for (std::size_t i = n; i-- > 0;) {
       cost[i] = cost[i + 1] + table_.CharCost(run[i]);
       table_.WordsAt(words.substr(i),
-                     [&](std::size_t len, std::span<const Syllable> word, std::uint16_t word_cost) {
+                     [&](std::size_t len, std::span<const Syllable> word,
+                         std::span<const std::uint8_t> open, std::uint16_t word_cost) {
                        if (cost[i + len] + word_cost <= cost[i]) {
                          cost[i] = cost[i + len] + word_cost;
                          length[i] = len;
                          readings[i] = word;
+                         open_[i] = open;
                        }
                      });
     }
     chars_.clear();
     for (std::size_t i = 0; i < n;) {
       if (length[i] == 1) {
-        chars_.push_back({run[i], table_.CharReading(run[i]), true, false});
+        chars_.push_back({run[i], table_.CharReading(run[i]), true, false, false});
         ++i;
         continue;
       }
       for (std::size_t k = 0; k < length[i]; ++k) {
-        chars_.push_back({run[i + k], readings[i][k], false, k + 1 == length[i]});
+        chars_.push_back({run[i + k], readings[i][k], false, k + 1 == length[i], open_[i][k] != 0});
       }
       i += length[i];
     }
@@ -105,6 +108,7 @@ class RunReader {
   std::vector<std::uint64_t> cost_;
   std::vector<std::size_t> length_;
   std::vector<std::span<const Syllable>> readings_;
+  std::vector<std::span<const std::uint8_t>> open_;
 };
 
 void AddPause(Units& units) {

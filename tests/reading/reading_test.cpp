@@ -114,7 +114,8 @@ TEST_F(ReadingTest, PolyphonesTakeTheReadingTheirWordGivesThem) {
 // the characters around it.
 TEST_F(ReadingTest, PolyphonesStandingAloneAreReadFromTheirContext) {
   ExpectReadings({
-      {u"她的头发很长", "ta1 de5 tou2 fa5 hen3 chang2"},
+      {u"这条路很长", "zhe4 tiao2 lu4 hen3 chang2"},
+      {u"这根绳子太长了", "zhe4 gen1 sheng2 zi5 tai4 chang2 le5"},
       {u"这孩子长得真快", "zhe4 hai2 zi5 zhang3 de5 zhen1 kuai4"},
       {u"大家选他为班长", "da4 jia1 xuan3 ta1 wei2 ban1 zhang3"},
       {u"把门关好", "ba3 men2 guan1 hao3"},
