@@ -39,9 +39,12 @@ inline float Tanh(float x) {
 
 // One step of one direction of the LSTM: the gates (input, forget, cell,
 // output) from the character's precomputed input half and the recurrent
-// half, then the new cell and hidden state.
-[[gnu::always_inline]] inline void Step(const float* input, const float* recurrent, float* hidden,
-                                        float* cell) {
+// half, then the new cell and hidden state. Built twice, for processors with
+// AVX2 and FMA and for any x86-64, the loader choosing: this is most of the
+// model's work.
+__attribute__((target_clones("arch=x86-64-v3", "default"))) void Step(const float* input,
+                                                                      const float* recurrent,
+                                                                      float* hidden, float* cell) {
   alignas(32) float gates[kGates];
   std::copy_n(input, kGates, gates);
   for (std::uint32_t unit = 0; unit < kUnits; ++unit) {
@@ -144,11 +147,8 @@ std::uint16_t PolyphoneModel::Row(char32_t c) const {
   return c < model::kCharCount ? row_of_char_[c] : model::kUnknownRow;
 }
 
-// Built twice, for processors with AVX2 and FMA and for any x86-64, the
-// loader choosing: the recurrent half of the gates is most of the work.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void PolyphoneModel::Score(
-    std::u32string_view text, std::size_t position, std::span<const std::uint16_t> classes,
-    std::span<float> scores) const {
+void PolyphoneModel::Score(std::u32string_view text, std::size_t position,
+                           std::span<const std::uint16_t> classes, std::span<float> scores) const {
   const auto input = [&](std::uint16_t row, int direction) {
     return input_gates_ + (std::size_t{row} * 2 + direction) * kGates;
   };
