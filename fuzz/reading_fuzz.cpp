@@ -1,12 +1,15 @@
 // The reading front-end on its own, with any UTF-16 text (little-endian
-// bytes; an odd last byte is dropped): it must not crash, and what it hands
-// on must be only what espeak-ng is safe to read: syllables of lowercase
-// letters with a tone digit 1-5, and words of ASCII letters.
+// bytes; an odd last byte is dropped): it must not crash; normalisation's
+// spans must say only what their kind allows and cover its text end to end;
+// and what the reader hands on must be only what espeak-ng is safe to read:
+// syllables of lowercase letters with a tone digit 1-5, and words of ASCII
+// letters.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "normalise.h"
 #include "reader.h"
 #include "reading_data.h"
 
@@ -45,6 +48,35 @@ bool WellFormed(const reading::Unit& unit) {
   return false;
 }
 
+// Spans of Chinese words hold Chinese characters only, Latin words letters
+// and apostrophes, gaps one space; none is empty.
+bool WellFormed(const reading::Span& span) {
+  if (span.said.empty()) {
+    return false;
+  }
+  for (const char32_t c : span.said) {
+    switch (span.kind) {
+      case reading::SpanKind::kLatin:
+        if (!reading::IsLatinLetter(c) && c != U'\'') {
+          return false;
+        }
+        break;
+      case reading::SpanKind::kPause:
+        break;
+      case reading::SpanKind::kGap:
+        if (span.said != U" ") {
+          return false;
+        }
+        break;
+      default:
+        if (!reading::IsHan(c)) {
+          return false;
+        }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,6 +89,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::u16string text(size / 2, u'\0');
   for (std::size_t i = 0; i < text.size(); ++i) {
     text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+  }
+  const reading::Normalised normalised = reading::Normalise(text);
+  std::u32string joined;
+  for (std::size_t i = 0; i < normalised.size(); ++i) {
+    if (!WellFormed(normalised[i])) {
+      std::abort();
+    }
+    joined += normalised[i].said;
+  }
+  if (joined != normalised.Text()) {
+    std::abort();
   }
   for (const reading::Unit& unit : reader.Read(text)) {
     if (!WellFormed(unit)) {

@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Without a replacement the input was well formed and comes back whole.
   if (!replaced && *narrow != input)
     std::abort();
-  const auto code_points = DecodeUtf8(input);
-  if (!code_points || EncodeUtf8(*code_points) != narrow)
+  // Decoding to code points replaces the same ill-formed parts as widening.
+  if (EncodeUtf8(DecodeUtf8(input)) != *narrow)
     std::abort();
   delete[] bytes;
   return 0;

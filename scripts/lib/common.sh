@@ -84,7 +84,7 @@ QINGLI_DEMO_PACKAGES=(
 # The libFuzzer targets.
 QINGLI_FUZZ_PACKAGES=(
   clang
-  libclang-rt-14-dev
+  libclang-rt-dev
   cmake
   ninja-build
 )

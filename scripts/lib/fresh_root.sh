@@ -1,11 +1,17 @@
-# A fresh Debian 12 root in a folder, for trying the project as a new user
-# on a new machine would. Sourced; needs root, debootstrap and chroot.
+# A fresh Debian root in a folder, for trying the project as a new user on
+# a new machine would. Sourced; needs root, debootstrap and chroot.
 #
-#   fresh_root_create DIR
-#       Makes a minimal Debian 12 (bookworm) root in DIR with debootstrap,
-#       from the Debian mirror this machine's apt uses, and gives it the
-#       same apt sources (updates and security included) and name servers.
-#       DIR must not exist or be empty. Services never start inside it.
+#   fresh_root_release_check RELEASE
+#       Succeeds for the releases the project supports: bookworm (Debian
+#       12, the default) and trixie (Debian 13); says so otherwise.
+#   fresh_root_release_name RELEASE
+#       Prints "Debian 12" or "Debian 13".
+#   fresh_root_create DIR [RELEASE]
+#       Makes a minimal Debian root of RELEASE (bookworm by default) in DIR
+#       with debootstrap, from the Debian mirror this machine's apt uses,
+#       and gives it apt sources for that release (updates and security
+#       included) and this machine's name servers. DIR must not exist or be
+#       empty. Services never start inside it.
 #   fresh_root_mount DIR
 #       Mounts what programs inside expect: /proc, /sys, /dev, /dev/pts,
 #       a tmpfs /dev/shm and a tmpfs /tmp.
@@ -28,12 +34,26 @@ fresh_root_mirror() {
   echo "${uri:-http://deb.debian.org/debian}"
 }
 
+# The releases a fresh root can be made of, and what the README calls them.
+declare -A FRESH_ROOT_RELEASES=([bookworm]="Debian 12" [trixie]="Debian 13")
+
+fresh_root_release_check() {
+  [ -n "${FRESH_ROOT_RELEASES[${1:-}]:-}" ] && return 0
+  echo "unknown release '${1:-}': choose one of ${!FRESH_ROOT_RELEASES[*]}" >&2
+  return 1
+}
+
+fresh_root_release_name() {
+  echo "${FRESH_ROOT_RELEASES[$1]}"
+}
+
 fresh_root_create() {
-  local dir=$1
+  local dir=$1 release=${2:-bookworm}
   local mirror
+  fresh_root_release_check "$release" || return 1
   mirror=$(fresh_root_mirror)
   mkdir -p "$dir"
-  debootstrap --variant=minbase bookworm "$dir" "$mirror" >"$dir.debootstrap.log" 2>&1 || {
+  debootstrap --variant=minbase "$release" "$dir" "$mirror" >"$dir.debootstrap.log" 2>&1 || {
     tail -n 20 "$dir.debootstrap.log"
     return 1
   }
@@ -42,13 +62,13 @@ fresh_root_create() {
   cat >"$dir/etc/apt/sources.list.d/debian.sources" <<EOF
 Types: deb
 URIs: $mirror
-Suites: bookworm bookworm-updates
+Suites: $release $release-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 
 Types: deb
 URIs: ${mirror%/debian*}/debian-security
-Suites: bookworm-security
+Suites: $release-security
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pinyin_table.h"
+#include "span.h"
 
 namespace reading {
 
@@ -15,6 +16,7 @@ struct HanChar {
   bool alone;     // a word of one character
   bool word_end;  // the last character of a longer word
   bool open;      // in a longer word, one the dictionary gives no one reading
+  One one;        // for a 一, what it is (see One)
 };
 
 using HanRun = std::vector<HanChar>;

@@ -59,31 +59,11 @@ constexpr double kRareShare = 0.02;
 // false for anything else.
 bool DecodeBmp(std::string_view text, std::u16string& out) {
   out.clear();
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    char32_t c = 0;
-    std::size_t length = 0;
-    if (byte < 0x80) {
-      c = byte, length = 1;
-    } else if ((byte & 0xE0) == 0xC0) {
-      c = byte & 0x1F, length = 2;
-    } else if ((byte & 0xF0) == 0xE0) {
-      c = byte & 0x0F, length = 3;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) {
-      return false;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) {
-        return false;
-      }
-      c = (c << 6) | (next & 0x3F);
+  for (const char32_t c : DecodeUtf8(text)) {
+    if (c == 0xFFFD || c > 0xFFFF) {
+      return false;  // ill-formed, or outside the basic plane
     }
     out.push_back(static_cast<char16_t>(c));
-    i += length;
   }
   return !out.empty();
 }
@@ -200,7 +180,7 @@ class Builder {
       // Beyond the basic plane, the one reading Unihan gives first.
       const std::string syllable = ToneDigits(values.substr(0, values.find(' ')));
       if (field == "kMandarin" && c <= 0x10FFFF && IsSyllable(syllable) && IsVoiced(syllable)) {
-        supplementary_[static_cast<char32_t>(c)] = Intern(syllable);
+        supplementary_text_[static_cast<char32_t>(c)] = syllable;
       }
       return;
     }
@@ -212,9 +192,8 @@ class Builder {
         const std::size_t open = entry.find('(');
         const std::string syllable = ToneDigits(entry.substr(0, open));
         if (open != std::string::npos && IsSyllable(syllable) && IsVoiced(syllable)) {
-          const std::uint16_t s = Intern(syllable);
-          usage_[ch][s] += std::atof(entry.c_str() + open + 1);
-          known_[ch].insert(s);
+          usage_text_[ch][syllable] += std::atof(entry.c_str() + open + 1);
+          known_text_[ch].insert(syllable);
         }
       }
       return;
@@ -266,7 +245,7 @@ class Builder {
     for (std::string entry; entries >> entry;) {
       const std::string syllable = ToneDigits(entry.substr(entry.find(':') + 1));
       if (IsSyllable(syllable) && IsVoiced(syllable)) {
-        known_[static_cast<char16_t>(c)].insert(Intern(syllable));
+        known_text_[static_cast<char16_t>(c)].insert(syllable);
       }
     }
   }
@@ -278,9 +257,8 @@ class Builder {
     const auto first = DecodeUtf8(std::string_view(line).substr(0, tab));
     std::string syllable = tab == std::string::npos ? "" : line.substr(tab + 1);
     syllable.erase(syllable.find_last_not_of(" \r") + 1);
-    if (first && first->size() == 1 && first->front() >= reading::table::kCharCount &&
-        IsSyllable(syllable)) {
-      supplementary_[first->front()] = Intern(syllable);
+    if (first.size() == 1 && first.front() >= reading::table::kCharCount && IsSyllable(syllable)) {
+      supplementary_text_[first.front()] = syllable;
       return true;
     }
     if (!Parse(line, chars, readings, nullptr)) {
@@ -297,6 +275,7 @@ class Builder {
 
   // model, when given, reads the polyphones of the word list's words.
   bool Write(const std::string& path, const reading::PolyphoneModel* model) {
+    ResolveReadings();
     for (const auto& [c, syllable] : unihan_reading_) {
       if (!char_weights_.contains(c)) {
         char_weights_[c][Mainland(c, syllable)] = 1;
@@ -546,6 +525,32 @@ class Builder {
     }
   }
 
+  void ResolveReadings() {
+    const auto id = [&](const std::string& syllable) -> std::uint16_t {
+      const auto found = syllable_index_.find(syllable);
+      return found != syllable_index_.end() ? found->second : 0;
+    };
+    for (const auto& [c, counts] : usage_text_) {
+      for (const auto& [syllable, count] : counts) {
+        if (const std::uint16_t s = id(syllable); s != 0) {
+          usage_[c][s] += count;
+        }
+      }
+    }
+    for (const auto& [c, syllables] : known_text_) {
+      for (const std::string& syllable : syllables) {
+        if (const std::uint16_t s = id(syllable); s != 0) {
+          known_[c].insert(s);
+        }
+      }
+    }
+    for (const auto& [c, syllable] : supplementary_text_) {
+      if (const std::uint16_t s = id(syllable); s != 0) {
+        supplementary_[c] = s;
+      }
+    }
+  }
+
   // For each character of a word, 1 where the word's likeliest readings
   // differ there.
   static std::vector<std::uint8_t> OpenAt(const std::map<Readings, double>& candidates) {
@@ -706,6 +711,13 @@ class Builder {
   std::map<char16_t, std::uint16_t> corrected_chars_;
   double total_weight_ = 0;
   std::map<char16_t, std::uint16_t> unihan_reading_;
+  // Readings from the Unihan fields that add to what the table had, as
+  // text until every source is read; ResolveReadings keeps those of the
+  // syllables the word list and the characters' own readings use, which
+  // the voice can say.
+  std::map<char16_t, std::map<std::string, double>> usage_text_;
+  std::map<char16_t, std::set<std::string>> known_text_;
+  std::map<char32_t, std::string> supplementary_text_;
   std::map<char16_t, std::map<std::uint16_t, double>> usage_;
   std::map<char16_t, std::set<std::uint16_t>> known_;
   // The reading of each character beyond the basic plane that has one.
@@ -720,11 +732,11 @@ class Builder {
 // The line in Simplified characters; "" when it is not well-formed UTF-8,
 // which leaves it out of the table.
 std::string Simplified(const reading::Simplifier& simplifier, const std::string& line) {
-  const auto code_points = DecodeUtf8(line);
-  if (!code_points || code_points->find(U'\uFFFD') != std::u32string::npos) {
+  const std::u32string code_points = DecodeUtf8(line);
+  if (code_points.find(U'\uFFFD') != std::u32string::npos) {
     return {};
   }
-  return EncodeUtf8(simplifier.Convert(*code_points)).value_or("");
+  return EncodeUtf8(simplifier.Convert(code_points));
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ class RunReader {
             const Simplifier* simplifier, Units& out)
       : table_(table), polyphones_(polyphones), simplifier_(simplifier), out_(out) {}
 
-  void Read(std::u32string_view run) {
+  // ones[i] tells what run[i] is when it is a 一 (see One).
+  void Read(std::u32string_view run, const std::vector<One>& ones) {
     // Traditional text is read as its Simplified form, which the
     // dictionary's words are written in: 銀行 as 银行. Text with no
     // character of Traditional text alone is taken as Simplified already,
@@ -37,7 +38,7 @@ class RunReader {
       }
       run = simplified_;
     }
-    Segment(run);
+    Segment(run, ones);
     settled_.assign(chars_.size(), false);
     ApplyContextRules(table_, chars_, settled_);
     if (polyphones_ != nullptr) {
@@ -54,7 +55,7 @@ class RunReader {
  private:
   // The likeliest words that cover the run (the least total cost), the
   // longer first word among equals, each with the reading the table gives.
-  void Segment(std::u32string_view run) {
+  void Segment(std::u32string_view run, const std::vector<One>& ones) {
     // The dictionary's words are all of the basic plane.
     units_.clear();
     for (const char32_t c : run) {
@@ -85,12 +86,13 @@ class RunReader {
     chars_.clear();
     for (std::size_t i = 0; i < n;) {
       if (length[i] == 1) {
-        chars_.push_back({run[i], table_.CharReading(run[i]), true, false, false});
+        chars_.push_back({run[i], table_.CharReading(run[i]), true, false, false, ones[i]});
         ++i;
         continue;
       }
       for (std::size_t k = 0; k < length[i]; ++k) {
-        chars_.push_back({run[i + k], readings[i][k], false, k + 1 == length[i], open_[i][k] != 0});
+        chars_.push_back(
+            {run[i + k], readings[i][k], false, k + 1 == length[i], open_[i][k] != 0, ones[i + k]});
       }
       i += length[i];
     }
@@ -141,34 +143,50 @@ Reader::Reader(const PinyinTable& table, const PolyphoneModel* model, const Simp
 }
 
 Units Reader::Read(std::u16string_view text) const {
-  const std::u32string words = Normalise(text);
+  const Normalised spans = Normalise(text);
   Units units;
   RunReader han(table_, polyphones_ ? &*polyphones_ : nullptr, simplifier_, units);
+  // Chinese text and the words of numbers, dates, money and units read as
+  // one run, so that 2个 segments as 两个; signs and Latin words part runs.
   std::u32string run;
-  for (std::size_t i = 0; i < words.size();) {
-    const char32_t c = words[i];
-    if (IsHan(c)) {
+  std::vector<One> ones;
+  run.reserve(spans.Text().size());
+  ones.reserve(spans.Text().size());
+  const auto read_run = [&] {
+    if (!run.empty()) {
+      han.Read(run, ones);
       run.clear();
-      for (; i < words.size() && IsHan(words[i]); ++i) {
-        run.push_back(words[i]);
-      }
-      han.Read(run);
-    } else if (IsLatinLetter(c)) {
-      std::string word;
-      for (; i < words.size() &&
-             (IsLatinLetter(words[i]) || (words[i] == U'\'' && !word.empty() &&
-                                          i + 1 < words.size() && IsLatinLetter(words[i + 1])));
-           ++i) {
-        word.push_back(static_cast<char>(words[i]));
-      }
-      units.push_back({UnitKind::kLatin, std::move(word)});
-    } else {
-      if (IsPauseMark(c)) {
+      ones.clear();
+    }
+  };
+  for (std::size_t s = 0; s < spans.size(); ++s) {
+    const Span span = spans[s];
+    switch (span.kind) {
+      case SpanKind::kLatin:
+        read_run();
+        units.push_back({UnitKind::kLatin, std::string(span.said.begin(), span.said.end())});
+        break;
+      case SpanKind::kPause:
+        read_run();
         AddPause(units);
-      }
-      ++i;
+        break;
+      case SpanKind::kGap:
+        read_run();
+        break;
+      default:
+        if (span.kind == SpanKind::kSymbol) {
+          read_run();
+        }
+        for (std::size_t i = 0; i < span.said.size(); ++i) {
+          run.push_back(span.said[i]);
+          ones.push_back(span.said[i] == U'一' ? OneIn(span, i) : One::kInText);
+        }
+        if (span.kind == SpanKind::kSymbol) {
+          read_run();
+        }
     }
   }
+  read_run();
   while (!units.empty() && units.back().kind == UnitKind::kPause) {
     units.pop_back();
   }

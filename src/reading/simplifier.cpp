@@ -25,23 +25,24 @@ bool Simplifier::Add(std::istream& table, const char* name, std::string& error) 
     }
     const std::size_t tab = line.find('\t');
     const std::size_t end = line.find(' ', tab);
-    const auto key = DecodeUtf8(std::string_view(line).substr(0, tab));
-    const auto form = tab == std::string::npos
-                          ? std::nullopt
-                          : DecodeUtf8(std::string_view(line).substr(tab + 1, end - tab - 1));
-    if (!key || !form || key->empty() || form->empty()) {
+    const std::u32string key = DecodeUtf8(std::string_view(line).substr(0, tab));
+    const std::u32string form =
+        tab == std::string::npos
+            ? std::u32string()
+            : DecodeUtf8(std::string_view(line).substr(tab + 1, end - tab - 1));
+    if (key.empty() || form.empty()) {
       error = std::string(name) + " line " + std::to_string(number) +
               ": not \"TRADITIONAL<TAB>SIMPLIFIED\"";
       return false;
     }
-    std::size_t& longest = longest_from_[key->front()];
-    longest = std::max(longest, key->size());
-    forms_.insert_or_assign(*key, *form);
+    std::size_t& longest = longest_from_[key.front()];
+    longest = std::max(longest, key.size());
+    forms_.insert_or_assign(key, form);
     // A character none of whose Simplified forms is itself (們, but not 乾,
     // which Simplified text writes in 乾隆).
-    const auto all_forms = DecodeUtf8(std::string_view(line).substr(tab + 1));
-    if (key->size() == 1 && all_forms && all_forms->find(key->front()) == std::u32string::npos) {
-      traditional_only_.insert(key->front());
+    if (key.size() == 1 && DecodeUtf8(std::string_view(line).substr(tab + 1)).find(key.front()) ==
+                               std::u32string::npos) {
+      traditional_only_.insert(key.front());
     }
   }
   if (table.bad()) {

@@ -60,6 +60,17 @@ char32_t DecodeOne(std::string_view text, std::size_t& i) {
   return code;
 }
 
+// Decodes one code point of UTF-16 starting at text[i] and advances i past
+// it; an unpaired surrogate yields U+FFFD.
+char32_t DecodeOne(std::u16string_view text, std::size_t& i) {
+  const char32_t code = text[i++];
+  if (code >= 0xD800 && code <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 &&
+      text[i] <= 0xDFFF) {
+    return 0x10000 + ((code - 0xD800) << 10) + (text[i++] - 0xDC00);
+  }
+  return code >= 0xD800 && code <= 0xDFFF ? kReplacement : code;
+}
+
 void AppendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out.push_back(static_cast<char>(code));
@@ -76,10 +87,6 @@ void AppendUtf8(std::string& out, char32_t code) {
     out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
   }
-}
-
-bool IsScalarValue(char32_t code) {
-  return code < 0xD800 || (code > 0xDFFF && code <= 0x10FFFF);
 }
 
 }  // namespace
@@ -112,16 +119,8 @@ std::optional<std::string> NarrowUtf16(std::u16string_view text) {
   try {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      char32_t code = text[i];
-      if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-          text[i + 1] <= 0xDFFF) {
-        code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-        ++i;
-      } else if (code >= 0xD800 && code <= 0xDFFF) {
-        code = kReplacement;
-      }
-      AppendUtf8(out, code);
+    for (std::size_t i = 0; i < text.size();) {
+      AppendUtf8(out, DecodeOne(text, i));
     }
     return out;
   } catch (const std::bad_alloc&) {
@@ -131,33 +130,34 @@ std::optional<std::string> NarrowUtf16(std::u16string_view text) {
   }
 }
 
-std::optional<std::u32string> DecodeUtf8(std::string_view text) {
-  try {
-    std::u32string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-      out.push_back(DecodeOne(text, i));
-    }
-    return out;
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  } catch (const std::length_error&) {
-    return std::nullopt;
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    out.push_back(DecodeOne(text, i));
   }
+  return out;
 }
 
-std::optional<std::string> EncodeUtf8(std::u32string_view text) {
-  try {
-    std::string out;
-    out.reserve(text.size());
-    for (const char32_t code : text) {
-      AppendUtf8(out, IsScalarValue(code) ? code : kReplacement);
-    }
-    return out;
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  } catch (const std::length_error&) {
-    return std::nullopt;
+std::u32string DecodeUtf16(std::u16string_view text) {
+  // Never more code points than code units; written in place, as the
+  // reading front-end decodes every sentence it reads.
+  std::u32string out(text.size(), U'\0');
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char16_t unit = text[i];
+    out[length++] = unit < 0xD800 || unit > 0xDFFF ? text[i++] : DecodeOne(text, i);
   }
+  out.resize(length);
+  return out;
+}
+
+std::string EncodeUtf8(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char32_t code : text) {
+    const bool scalar = code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    AppendUtf8(out, scalar ? code : kReplacement);
+  }
+  return out;
 }

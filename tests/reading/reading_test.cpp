@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "normalise.h"
 #include "reader.h"
 #include "reading_data.h"
 
@@ -189,6 +192,52 @@ TEST_F(ReadingTest, NumbersAreReadAsWhatTheyAre) {
       {u"3-5个", "san1 dao4 wu3 ge4"},
       {u"100，200", "yi4 bai3 er4 bai3"},
   });
+}
+
+TEST_F(ReadingTest, OneInANumberIsTheDigitUnlessItCounts) {
+  ExpectReadings({
+      {u"1.15", "yi1 dian3 yi1 wu3"},
+      {u"1月1日", "yi1 yue4 yi1 ri4"},
+      {u"一九九八年", "yi1 jiu3 jiu3 ba1 nian2"},
+      {u"比分1:1", "bi3 fen1 yi1 bi3 yi1"},
+      {u"10.0.0.1", "yi1 ling2 dian3 ling2 dian3 ling2 dian3 yi1"},
+      {u"拨打110", "bo1 da3 yao1 yao1 ling2"},
+      {u"一千零一", "yi4 qian1 ling2 yi1"},
+      {u"第1名", "di4 yi1 ming2"},
+      {u"第100名", "di4 yi4 bai3 ming2"},
+      {u"1w", "yi2 wan4"},
+      {u"1个", "yi2 ge4"},
+      {u"1km", "yi4 gong1 li3"},
+      {u"$1", "yi4 mei3 yuan2"},
+      {u"一两天", "yi4 liang3 tian1"},
+  });
+}
+
+TEST(NormaliseTest, SpansSayWhatTheyAre) {
+  using enum reading::SpanKind;
+  const struct {
+    const char16_t* text;
+    std::vector<std::pair<reading::SpanKind, std::u32string>> spans;
+  } cases[] = {
+      {u"拨打110，3 km",
+       {{kChinese, U"拨打"},
+        {kCode, U"幺幺零"},
+        {kPause, U"，"},
+        {kNumber, U"三"},
+        {kUnit, U"公里"}}},
+      {u"2026/12/11 14:30",
+       {{kDate, U"二零二六年十二月十一日"}, {kGap, U" "}, {kTime, U"十四点三十分"}}},
+      {u"$2 OK", {{kMoney, U"两"}, {kMoney, U"美元"}, {kGap, U" "}, {kLatin, U"OK"}}},
+      {u"π×2😀", {{kSymbol, U"派"}, {kSymbol, U"乘"}, {kNumber, U"二"}, {kGap, U" "}}},
+  };
+  for (const auto& c : cases) {
+    const reading::Normalised normalised = reading::Normalise(c.text);
+    std::vector<std::pair<reading::SpanKind, std::u32string>> spans;
+    for (std::size_t i = 0; i < normalised.size(); ++i) {
+      spans.emplace_back(normalised[i].kind, normalised[i].said);
+    }
+    EXPECT_EQ(spans, c.spans) << Utf8(c.text);
+  }
 }
 
 TEST_F(ReadingTest, UnitsSymbolsAndOtherScriptsAreSaidOrSkipped) {

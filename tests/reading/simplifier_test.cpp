@@ -11,7 +11,7 @@
 namespace {
 
 std::string Convert(const reading::Simplifier& simplifier, std::string_view text) {
-  return EncodeUtf8(simplifier.Convert(DecodeUtf8(text).value())).value();
+  return EncodeUtf8(simplifier.Convert(DecodeUtf8(text)));
 }
 
 TEST(SimplifierTest, WritesTheLongestPhraseElseEachCharacter) {
@@ -95,7 +95,7 @@ TEST_F(PinnedSimplifierTest, ReadsTraditionalTextAsSimplified) {
   // Every entry keeps its length, so that each code point of the result
   // stands where its original stood.
   for (const std::string* table : {&phrases_, &characters_}) {
-    const std::u32string text = DecodeUtf8(*table).value();
+    const std::u32string text = DecodeUtf8(*table);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(simplifier->Convert(text).size(), text.size());
   }

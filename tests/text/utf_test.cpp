@@ -29,7 +29,7 @@ TEST(WidenUtf8, WidensAndReplacesIllFormedParts) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(WidenUtf8(c.utf8), c.utf16);
     // Decoding to code points replaces the same parts.
-    EXPECT_EQ(EncodeUtf8(DecodeUtf8(c.utf8).value()), NarrowUtf16(c.utf16));
+    EXPECT_EQ(EncodeUtf8(DecodeUtf8(c.utf8)), NarrowUtf16(c.utf16));
   }
 }
 
@@ -69,6 +69,16 @@ TEST(EncodeUtf8, EncodesScalarValuesAndReplacesTheRest) {
   }
 }
 
+TEST(DecodeToCodePoints, DecodesLikeTheWideningFunctions) {
+  EXPECT_EQ(DecodeUtf8("青a\xF0\x9F\x98\x80"), U"青a😀");
+  EXPECT_EQ(DecodeUtf8("\xC0\xAF\xE9\x9D"), U"\uFFFD\uFFFD\uFFFD") << "overlong, then cut short";
+  EXPECT_EQ(DecodeUtf16(u"青😀"), U"青😀");
+  EXPECT_EQ(DecodeUtf16(std::u16string(u"a\xDC00\xD800", 3)), U"a\uFFFD\uFFFD");
+  EXPECT_EQ(EncodeUtf8(U"青😀"), "青😀");
+  EXPECT_EQ(EncodeUtf8(std::u32string{0xD800, 0x110000}), "\xEF\xBF\xBD\xEF\xBF\xBD")
+      << "not scalar values";
+}
+
 TEST(Utf, RoundTripsEveryScalarValue) {
   std::u16string all;
   for (char32_t c = 1; c <= 0x10FFFF; ++c) {
@@ -85,10 +95,10 @@ TEST(Utf, RoundTripsEveryScalarValue) {
   const auto narrow = NarrowUtf16(all);
   ASSERT_TRUE(narrow.has_value());
   EXPECT_EQ(WidenUtf8(*narrow), all);
-  const auto code_points = DecodeUtf8(*narrow);
-  ASSERT_TRUE(code_points.has_value());
-  EXPECT_EQ(code_points->size(), 0x10FFFF - 0x800u);
-  EXPECT_EQ(EncodeUtf8(*code_points), narrow);
+  const std::u32string code_points = DecodeUtf8(*narrow);
+  EXPECT_EQ(code_points.size(), 0x10FFFF - 0x800u);
+  EXPECT_EQ(EncodeUtf8(code_points), *narrow);
+  EXPECT_EQ(DecodeUtf16(all), code_points);
 }
 
 }  // namespace

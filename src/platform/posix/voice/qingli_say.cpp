@@ -16,6 +16,7 @@
 
 #include "automation_runtime.h"
 #include "capture_sink.h"
+#include "normalise.h"
 #include "program_identity.h"
 #include "reader.h"
 #include "speech/speech_voice.h"
@@ -33,6 +34,8 @@ constexpr char kUsage[] =
     "  --volume N    volume, 0..100 (default 100)\n"
     "  --pinyin      print how each line is read (pinyin with tone digits, Latin\n"
     "                words as they stand) instead of speaking it\n"
+    "  --normalised  print each line as the Chinese text it is read as, with\n"
+    "                numbers, dates, units and signs put into words\n"
     "  -f FILE       read the text from FILE\n"
     "  -w FILE.wav   write the speech to FILE.wav instead of playing it\n"
     "  -h, --help    show this help\n"
@@ -42,6 +45,7 @@ struct Options {
   int rate = 0;
   int volume = 100;
   bool pinyin = false;
+  bool normalised = false;
   std::string input_file;
   std::string wav_file;
   std::vector<std::string> words;
@@ -90,6 +94,8 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options,
       return std::nullopt;
     } else if (argument == "--pinyin") {
       options.pinyin = true;
+    } else if (argument == "--normalised") {
+      options.normalised = true;
     } else if (argument == "--rate" || argument == "--volume") {
       const bool rate = argument == "--rate";
       const std::optional<int> value =
@@ -209,6 +215,15 @@ int ShowPinyin(const Options& options) {
   return read ? 0 : Fail("cannot read " + options.input_file);
 }
 
+int ShowNormalised(const Options& options) {
+  const bool read = ForEachText(options, [](const std::string& line) {
+    const std::optional<std::u16string> wide = WidenUtf8(line);
+    std::cout << (wide ? EncodeUtf8(reading::Normalise(*wide).Text()) : "") << std::endl;
+    return true;
+  });
+  return read ? 0 : Fail("cannot read " + options.input_file);
+}
+
 int Speak(const Options& options) {
   if (MandarinReader() == nullptr) {
     return Fail("no pinyin table (is qingli-tts installed whole?)");
@@ -275,6 +290,9 @@ int main(int argc, char** argv) {
   if (answer == Answer::kVersion) {
     std::cout << "qingli-say " << kQingliVersion << "\n";
     return 0;
+  }
+  if (options.normalised) {
+    return ShowNormalised(options);
   }
   return options.pinyin ? ShowPinyin(options) : Speak(options);
 }

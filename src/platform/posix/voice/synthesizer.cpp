@@ -7,6 +7,8 @@
 #include <fstream>
 #include <mutex>
 
+#include "mandarin_phonemes.h"
+
 namespace synthesizer {
 namespace {
 
@@ -17,13 +19,13 @@ const SampleConsumer* current_consumer = nullptr;
 bool stopped = false;
 Voice current_voice = Voice::kMandarin;
 
-// espeak-ng's Mandarin voice that reads Latin text as pinyin, so the tone
-// digits the front-end writes are heard as tones; its English voice reads
-// Latin words.
+// espeak-ng's Mandarin voice, whose phoneme table and pitch our syllables'
+// phonemes are written for; its English voice reads Latin words.
 constexpr const char* kVoiceNames[] = {"cmn-latn-pinyin", "en"};
 
 // Tests of what the voice says name a file in QINGLI_VOICE_TRACE; every run
-// handed to espeak-ng is appended to it as "voice<TAB>text".
+// handed to espeak-ng is appended to it as "voice<TAB>text", a Mandarin run
+// as the pinyin whose syllables' phonemes espeak-ng is given.
 void Trace(const std::string& text, Voice voice) {
   static const char* const path = std::getenv("QINGLI_VOICE_TRACE");
   if (path != nullptr && *path != '\0') {
@@ -93,10 +95,15 @@ bool Synthesize(const std::string& text, Voice voice, const SampleConsumer& cons
   Trace(text, voice);
   current_consumer = &consumer;
   stopped = false;
-  // Plain UTF-8 text: no markup and no phoneme input is interpreted. The
-  // end pause keeps the natural break between consecutive pieces.
-  espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
-                       espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
+  // Mandarin as phonemes from our own syllable table, whatever pinyin rules
+  // this espeak-ng release has; English as plain UTF-8 text, in which no
+  // markup and no phoneme input is interpreted. The end pause keeps the
+  // natural break between consecutive pieces.
+  const bool mandarin = voice == Voice::kMandarin;
+  const std::string input = mandarin ? mandarin_phonemes::PhonemeInput(text) : text;
+  espeak_ng_Synthesize(input.c_str(), input.size() + 1, 0, POS_CHARACTER, 0,
+                       espeakCHARS_UTF8 | espeakENDPAUSE | (mandarin ? espeakPHONEMES : 0), nullptr,
+                       nullptr);
   current_consumer = nullptr;
   return !stopped;
 }

@@ -15,7 +15,7 @@
 
 namespace synthesizer {
 
-// Loads espeak-ng from data_path with the Mandarin pinyin voice, unless it
+// Loads espeak-ng from data_path with the Mandarin voice, unless it
 // is loaded already; slow enough to keep off the user-interface thread.
 // Returns its sample rate, or 0 when it cannot be loaded.
 int Load(const std::string& data_path);
@@ -32,7 +32,9 @@ enum class Voice {
 
 // Synthesises one run of the front-end's output in the voice it needs, at
 // the normal rate. Returns false when the consumer stopped it. Only the
-// front-end's output may come here: espeak-ng reads it as plain text.
+// front-end's output may come here: a Mandarin run reaches espeak-ng as the
+// phonemes of its syllables (mandarin_phonemes.h), an English run as plain
+// text.
 bool Synthesize(const std::string& text, Voice voice, const SampleConsumer& consumer);
 
 }  // namespace synthesizer

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "number_words.h"
+
 namespace {
 
 bool IsSpace(char16_t c) {
@@ -29,14 +31,11 @@ bool EndsSentence(std::u16string_view text, std::size_t i) {
   }
 }
 
-bool IsDigit(char16_t c) {
-  return c >= u'0' && c <= u'9';
-}
-
-// A comma or colon between digits is part of a number (1,000 and 14:30),
-// which is read whole.
+// A mark between digits that the reading front-end reads as part of the
+// number (1,000, 14:30, 9：45) does not end a clause.
 bool EndsClause(std::u16string_view text, std::size_t i) {
-  if (i > 0 && i + 1 < text.size() && IsDigit(text[i - 1]) && IsDigit(text[i + 1])) {
+  if (i > 0 && i + 1 < text.size() && reading::IsDigit(text[i - 1]) &&
+      reading::IsDigit(text[i + 1]) && reading::StaysInsideNumber(text[i])) {
     return false;
   }
   switch (text[i]) {
