@@ -39,12 +39,13 @@ inline float Tanh(float x) {
 
 // One step of one direction of the LSTM: the gates (input, forget, cell,
 // output) from the character's precomputed input half and the recurrent
-// half, then the new cell and hidden state. Built twice, for processors with
-// AVX2 and FMA and for any x86-64, the loader choosing: this is most of the
-// model's work.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void Step(const float* input,
-                                                                      const float* recurrent,
-                                                                      float* hidden, float* cell) {
+// half, then the new cell and hidden state. On x86-64 it is built twice, for
+// processors with AVX2 and FMA and for any, the loader choosing: this is
+// most of the model's work.
+#if defined(__x86_64__)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+void Step(const float* input, const float* recurrent, float* hidden, float* cell) {
   alignas(32) float gates[kGates];
   std::copy_n(input, kGates, gates);
   for (std::uint32_t unit = 0; unit < kUnits; ++unit) {
