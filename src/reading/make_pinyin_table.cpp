@@ -7,12 +7,16 @@
 // list (星期 qi2, 垃圾 le4 se4), a reading (kMandarin) for the characters the
 // list lacks, and how often each reading of a common character is used in
 // running text (kHanyuPinlu, counted in a corpus of modern Mandarin), which
-// decides the reading a character takes standing alone.
+// decides the reading a character takes standing alone where the word list,
+// weighing it as a word of its own, does not clearly prefer one.
 //
-// The polyphone model reads the polyphones of the word list's words, for
-// the readings the word list has wrong.
+// The table holds no reading that a model chose: a word's reading is the
+// list's, and the polyphone model reads, in its sentence, only what the
+// list leaves open. A model reading a word on its own replaced readings
+// that are rare in running text yet right in their word (好吃懒做 hao4,
+// 会计 kuai4, 选择 ze2, 乾隆 qian2).
 //
-//   make_pinyin_table WORDS PHRASES CHARACTERS UNIHAN CORRECTIONS MODEL OUTPUT
+//   make_pinyin_table WORDS PHRASES CHARACTERS UNIHAN CORRECTIONS OUTPUT
 //
 // PHRASES and CHARACTERS are the Traditional-to-Simplified tables that
 // Simplifier reads.
@@ -23,7 +27,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,7 +35,6 @@
 #include <vector>
 
 #include "pinyin_table_format.h"
-#include "polyphone_model.h"
 #include "simplifier.h"
 #include "text/utf.h"
 
@@ -40,20 +42,21 @@ namespace {
 
 using Readings = std::vector<std::uint16_t>;
 
-// How much likelier, in the model's scores, another reading must be than
-// the one the word list gives a character in a word, to replace it.
 // Uses of a character counted in running text below which the counts do
 // not tell how often each of its readings is used.
 constexpr double kTrustedCount = 300;
 
-constexpr float kWordMargin = 5.0f;
+// A character of a word whose readings the word list ties is left open to
+// the model only where the tied readings are each used at least this share
+// as often as the other: the list ties every combination of readings of a
+// word its sources give none, and 很长 is chang2, 选择 ze2, whatever the
+// sentence.
+constexpr double kTiedShare = 0.5;
 
-// The shortest word whose readings the model checks as they stand: a word
-// of two characters, read without a sentence around it, is too little for
-// it (行长 comes out xing2 zhang3). In such a word it checks only readings
-// rare in running text, a share below kRareShare of the character's uses.
-constexpr std::size_t kShortestChecked = 3;
-constexpr double kRareShare = 0.02;
+// How many times heavier than each other reading the word list must weigh a
+// character's reading as a word of its own for it to be the character's
+// reading standing alone.
+constexpr double kAlonePreference = 2.0;
 
 // Decodes well-formed UTF-8 holding only characters of the basic plane;
 // false for anything else.
@@ -273,8 +276,7 @@ class Builder {
     return true;
   }
 
-  // model, when given, reads the polyphones of the word list's words.
-  bool Write(const std::string& path, const reading::PolyphoneModel* model) {
+  bool Write(const std::string& path) {
     ResolveReadings();
     for (const auto& [c, syllable] : unihan_reading_) {
       if (!char_weights_.contains(c)) {
@@ -290,6 +292,16 @@ class Builder {
     std::vector<std::uint16_t> char_reading(reading::table::kCharCount, 0);
     for (const auto& [c, weights] : usage) {
       char_reading[c] = Heaviest(weights);
+    }
+    // A character's reading standing alone is the one the word list gives
+    // it as a word of its own, where the list clearly prefers one of
+    // several: running text counts a character inside its words too, which
+    // the dictionary reads already, and so 长 counts mostly as zhang3 (校长,
+    // 成长) though 很长 and 长长的 say chang2.
+    for (const auto& [c, weights] : char_weights_) {
+      if (const auto alone = AloneReading(weights); alone != 0) {
+        char_reading[c] = alone;
+      }
     }
     for (const auto& [c, syllable] : corrected_chars_) {
       char_reading[c] = syllable;
@@ -340,10 +352,6 @@ class Builder {
       std::stable_sort(char_readings.begin() + static_cast<std::ptrdiff_t>(first),
                        char_readings.end(),
                        [](const auto& a, const auto& b) { return a.share > b.share; });
-      for (auto at = char_readings.begin() + static_cast<std::ptrdiff_t>(first) - 1;
-           at != char_readings.end(); ++at) {
-        readings_of_[ch].push_back(at->syllable);
-      }
     }
     first_reading[reading::table::kCharCount] = static_cast<std::uint32_t>(char_readings.size());
     std::vector<std::uint16_t> char_cost(reading::table::kCharCount, reading::table::kMaxCost);
@@ -363,16 +371,13 @@ class Builder {
       words[chars] = Choose(chars, candidates, words);
       // Where Choose settled a tie by a neutral tone or a reading kept by
       // hand, the character is settled.
-      word_open[chars] = OpenAt(candidates);
+      word_open[chars] = OpenAt(chars, candidates, words[chars]);
       for (std::size_t i = 0; i < chars.size(); ++i) {
         const auto alone = corrected_chars_.find(chars[i]);
         if (Tone(words[chars][i]) == '5' ||
             (alone != corrected_chars_.end() && alone->second == words[chars][i])) {
           word_open[chars][i] = 0;
         }
-      }
-      if (model != nullptr && !corrected_words_.contains(chars)) {
-        ReadWithModel(*model, chars, words[chars]);
       }
       double weight = 0;
       for (const auto& [readings, w] : candidates) {
@@ -487,44 +492,6 @@ class Builder {
     return true;
   }
 
-  // A word's reading of a polyphone that the model, reading the word,
-  // finds much less likely than another of the character's own readings
-  // gives way to it: the word list carries readings of Taiwan (悄悄 qiao3)
-  // and slips (朝鲜 xian3). A neutral tone, which the model does not weigh,
-  // stays.
-  void ReadWithModel(const reading::PolyphoneModel& model, const std::u16string& chars,
-                     Readings& readings) const {
-    const std::u32string text(chars.begin(), chars.end());
-    std::vector<std::uint16_t> classes;
-    std::vector<std::uint16_t> syllables;
-    std::vector<float> scores;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-      classes.clear();
-      syllables.clear();
-      std::size_t current = 0;
-      if (const auto found = readings_of_.find(chars[i]); found != readings_of_.end()) {
-        for (const std::uint16_t syllable : found->second) {
-          if (const int c = model.Class(syllables_[syllable]); c >= 0) {
-            current = syllable == readings[i] ? classes.size() : current;
-            classes.push_back(static_cast<std::uint16_t>(c));
-            syllables.push_back(syllable);
-          }
-        }
-      }
-      if (classes.size() < 2 || !model.Knows(chars[i]) ||
-          std::find(syllables.begin(), syllables.end(), readings[i]) == syllables.end() ||
-          (chars.size() < kShortestChecked && !IsRare(chars[i], readings[i]))) {
-        continue;
-      }
-      scores.resize(classes.size());
-      model.Score(text, i, classes, scores);
-      const auto best = std::max_element(scores.begin(), scores.end()) - scores.begin();
-      if (scores[static_cast<std::size_t>(best)] - scores[current] > kWordMargin) {
-        readings[i] = syllables[static_cast<std::size_t>(best)];
-      }
-    }
-  }
-
   void ResolveReadings() {
     const auto id = [&](const std::string& syllable) -> std::uint16_t {
       const auto found = syllable_index_.find(syllable);
@@ -551,43 +518,41 @@ class Builder {
     }
   }
 
+  // A word's one likeliest reading in the list; null where several tie.
+  static const Readings* Likeliest(const std::map<Readings, double>& candidates) {
+    const Readings* best = nullptr;
+    double top = -1;
+    bool tied = false;
+    for (const auto& [readings, weight] : candidates) {
+      tied = weight == top || (tied && weight < top);
+      if (weight > top) {
+        top = weight;
+        best = &readings;
+      }
+    }
+    return tied ? nullptr : best;
+  }
+
   // For each character of a word, 1 where the word's likeliest readings
-  // differ there.
-  static std::vector<std::uint8_t> OpenAt(const std::map<Readings, double>& candidates) {
+  // differ there and another of them is used about as often as the chosen
+  // one (Tied).
+  std::vector<std::uint8_t> OpenAt(const std::u16string& chars,
+                                   const std::map<Readings, double>& candidates,
+                                   const Readings& chosen) const {
     double top = 0;
     for (const auto& [readings, weight] : candidates) {
       top = std::max(top, weight);
     }
-    const Readings* first = nullptr;
-    std::vector<std::uint8_t> open;
+    std::vector<std::uint8_t> open(chosen.size(), 0);
     for (const auto& [readings, weight] : candidates) {
       if (weight < top) {
         continue;
       }
-      if (first == nullptr) {
-        first = &readings;
-        open.assign(readings.size(), 0);
-      }
       for (std::size_t i = 0; i < readings.size(); ++i) {
-        open[i] = open[i] || readings[i] != (*first)[i];
+        open[i] = open[i] || (readings[i] != chosen[i] && Tied(chars[i], readings[i], chosen[i]));
       }
     }
     return open;
-  }
-
-  // Whether running text, where it counts c at all, uses c with this
-  // reading rarely.
-  bool IsRare(char16_t c, std::uint16_t syllable) const {
-    const auto counted = usage_.find(c);
-    if (counted == usage_.end()) {
-      return false;
-    }
-    double total = 0;
-    for (const auto& [s, count] : counted->second) {
-      total += count;
-    }
-    const auto found = counted->second.find(syllable);
-    return found == counted->second.end() || found->second < kRareShare * total;
   }
 
   std::uint16_t Intern(const std::string& syllable) {
@@ -599,10 +564,48 @@ class Builder {
     return it->second;
   }
 
+  // The reading a word list's weights clearly prefer among more than one,
+  // at least kAlonePreference times as heavy as any other; 0 if none is.
+  static std::uint16_t AloneReading(const std::map<std::uint16_t, double>& weights) {
+    if (weights.size() < 2) {
+      return 0;
+    }
+    const std::uint16_t heaviest = Heaviest(weights);
+    for (const auto& [syllable, weight] : weights) {
+      if (syllable != heaviest && weight * kAlonePreference > weights.at(heaviest)) {
+        return 0;
+      }
+    }
+    return heaviest;
+  }
+
   static std::uint16_t Heaviest(const std::map<std::uint16_t, double>& weights) {
     return std::max_element(weights.begin(), weights.end(),
                             [](const auto& a, const auto& b) { return a.second < b.second; })
         ->first;
+  }
+
+  // Whether c's readings a and b are used about as often as each other,
+  // each at least kTiedShare as often as the other, by the word list's
+  // weights and by the counts of running text where it counts c: 挑 tiao1
+  // and tiao3 weigh the same in the list, but running text says tiao1 three
+  // times as often.
+  bool Tied(char16_t c, std::uint16_t a, std::uint16_t b) const {
+    const auto close = [](double x, double y) {
+      return x >= kTiedShare * y && y >= kTiedShare * x;
+    };
+    if (!close(Share(c, a), Share(c, b))) {
+      return false;
+    }
+    const auto counted = usage_.find(c);
+    if (counted == usage_.end()) {
+      return true;
+    }
+    const auto count = [&](std::uint16_t s) {
+      const auto found = counted->second.find(s);
+      return found != counted->second.end() ? found->second : 0.0;
+    };
+    return close(count(a), count(b));
   }
 
   // The share of c's uses read as syllable.
@@ -666,6 +669,13 @@ class Builder {
       const auto found = chosen.find(chars.substr(0, length));
       prefix = found != chosen.end() ? &found->second : nullptr;
     }
+    // The longest shorter word this one ends with, where the list gives it
+    // one likeliest reading: 听音乐 reads as 音乐.
+    const Readings* suffix = nullptr;
+    for (std::size_t start = 1; start + 2 <= chars.size() && suffix == nullptr; ++start) {
+      const auto found = word_candidates_.find(chars.substr(start));
+      suffix = found != word_candidates_.end() ? Likeliest(found->second) : nullptr;
+    }
     double top = 0;
     for (const auto& [readings, weight] : candidates) {
       top = std::max(top, weight);
@@ -686,6 +696,12 @@ class Builder {
       if (prefix != nullptr) {
         for (std::size_t i = 0; i < prefix->size(); ++i) {
           score += (*prefix)[i] == readings[i] ? 2 : 0;
+        }
+      }
+      if (suffix != nullptr) {
+        const std::size_t start = chars.size() - suffix->size();
+        for (std::size_t i = 0; i < suffix->size(); ++i) {
+          score += (*suffix)[i] == readings[start + i] ? 2 : 0;
         }
       }
       // A word listed with every combination is an ordinary compound, in
@@ -722,8 +738,6 @@ class Builder {
   std::map<char16_t, std::set<std::uint16_t>> known_;
   // The reading of each character beyond the basic plane that has one.
   std::map<char32_t, std::uint16_t> supplementary_;
-  // Each character's readings, likeliest first, as the table has them.
-  std::map<char16_t, std::vector<std::uint16_t>> readings_of_;
   std::map<char16_t, Readings> mainland_;
   std::set<char16_t> mainland_from_current_;
   std::map<std::u16string, Readings> corrected_words_;
@@ -742,15 +756,9 @@ std::string Simplified(const reading::Simplifier& simplifier, const std::string&
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 8) {
-    std::cerr << "usage: make_pinyin_table WORDS PHRASES CHARACTERS UNIHAN CORRECTIONS MODEL "
-                 "OUTPUT\n";
+  if (argc != 7) {
+    std::cerr << "usage: make_pinyin_table WORDS PHRASES CHARACTERS UNIHAN CORRECTIONS OUTPUT\n";
     return 2;
-  }
-  const std::unique_ptr<reading::PolyphoneModel> model = reading::PolyphoneModel::Open(argv[6]);
-  if (!model) {
-    std::cerr << "make_pinyin_table: cannot read the polyphone model " << argv[6] << "\n";
-    return 1;
   }
   std::ifstream words(argv[1]);
   std::ifstream phrases(argv[2]);
@@ -782,5 +790,5 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  return builder.Write(argv[7], model.get()) ? 0 : 1;
+  return builder.Write(argv[6]) ? 0 : 1;
 }

@@ -16,6 +16,12 @@ constexpr std::size_t kWindow = 3;
 // (的 de5, 和 he2, 还 hai2, 行 xing2).
 constexpr double kSettledShare = 0.9;
 
+// How much likelier, in the model's scores, another reading must be than a
+// lone character's everyday one to replace it: the model's near calls are
+// wrong more often than the everyday reading is. A character that its word
+// leaves open has no everyday reading to keep, and the model decides it.
+constexpr float kAloneMargin = 1.0f;
+
 }  // namespace
 
 PolyphoneStage::PolyphoneStage(const PinyinTable& table, const PolyphoneModel& model)
@@ -60,8 +66,14 @@ void PolyphoneStage::Decide(HanRun& run, const std::vector<bool>& settled) const
     }
     scores.resize(classes.size());
     model_.Score(window, i - from, classes, scores);
-    run[i].syllable = syllables[static_cast<std::size_t>(
-        std::max_element(scores.begin(), scores.end()) - scores.begin())];
+    const auto best =
+        static_cast<std::size_t>(std::max_element(scores.begin(), scores.end()) - scores.begin());
+    const auto current = static_cast<std::size_t>(
+        std::find(syllables.begin(), syllables.end(), run[i].syllable) - syllables.begin());
+    if (!run[i].alone || current == syllables.size() ||
+        scores[best] - scores[current] > kAloneMargin) {
+      run[i].syllable = syllables[best];
+    }
   }
 }
 

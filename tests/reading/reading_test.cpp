@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "normalise.h"
 #include "reader.h"
 #include "reading_data.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -123,6 +125,46 @@ TEST_F(ReadingTest, PolyphonesStandingAloneAreReadFromTheirContext) {
       {u"大家选他为班长", "da4 jia1 xuan3 ta1 wei2 ban1 zhang3"},
       {u"把门关好", "ba3 men2 guan1 hao3"},
   });
+}
+
+// The everyday sentences of everyday_cases.tsv, each read as a speaker
+// expects; those marked open are reported until they are read right.
+TEST_F(ReadingTest, EverydaySentencesReadAsASpeakerExpects) {
+  ASSERT_TRUE(data_.table && data_.model && data_.simplifier) << QINGLI_BUILD_DATA_DIR;
+  const reading::Reader reader(*data_.table, data_.model.get(), &*data_.simplifier);
+  std::ifstream cases(QINGLI_EVERYDAY_CASES);
+  ASSERT_TRUE(cases) << QINGLI_EVERYDAY_CASES;
+  int read = 0;
+  int open = 0;
+  for (std::string line; std::getline(cases, line);) {
+    if (line.empty() || line[0] == '#') {
+      continue;
+    }
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+      const std::size_t tab = line.find('\t', from);
+      fields.push_back(line.substr(from, tab - from));
+      if (tab == std::string::npos) {
+        break;
+      }
+      from = tab + 1;
+    }
+    ASSERT_GE(fields.size(), 2u) << line;
+    const std::optional<std::u16string> text = WidenUtf8(fields[0]);
+    ASSERT_TRUE(text) << line;
+    const std::string said = reading::SpelledOut(reader.Read(*text));
+    ++read;
+    if (fields.size() > 2 && fields[2] == "open") {
+      ++open;
+      EXPECT_NE(said, fields[1]) << fields[0] << " is read right now: take off its open mark";
+      std::printf("open: %s\n  expected %s\n  read     %s\n", fields[0].c_str(), fields[1].c_str(),
+                  said.c_str());
+    } else {
+      EXPECT_EQ(said, fields[1]) << fields[0];
+    }
+  }
+  std::printf("%d of %d everyday sentences read right\n", read - open, read);
+  EXPECT_GT(read, 0);
 }
 
 // Traditional text is read through its Simplified form, so that its words
