@@ -47,10 +47,10 @@ using Readings = std::vector<std::uint16_t>;
 constexpr double kTrustedCount = 300;
 
 // A character of a word whose readings the word list ties is left open to
-// the model only where the tied readings are each used at least this share
-// as often as the other: the list ties every combination of readings of a
-// word its sources give none, and 很长 is chang2, 选择 ze2, whatever the
-// sentence.
+// the model only where neither reading is clearly the more common (Tied);
+// readings are close when each is used at least this share as often as the
+// other. The list ties every combination of readings of a word its sources
+// give none, and 很长 is chang2, 选择 ze2, whatever the sentence.
 constexpr double kTiedShare = 0.5;
 
 // How many times heavier than each other reading the word list must weigh a
@@ -534,8 +534,7 @@ class Builder {
   }
 
   // For each character of a word, 1 where the word's likeliest readings
-  // differ there and another of them is used about as often as the chosen
-  // one (Tied).
+  // differ there and neither of the two is clearly the more common (Tied).
   std::vector<std::uint8_t> OpenAt(const std::u16string& chars,
                                    const std::map<Readings, double>& candidates,
                                    const Readings& chosen) const {
@@ -585,16 +584,19 @@ class Builder {
         ->first;
   }
 
-  // Whether c's readings a and b are used about as often as each other,
-  // each at least kTiedShare as often as the other, by the word list's
-  // weights and by the counts of running text where it counts c: 挑 tiao1
+  // Whether neither of c's readings a and b is clearly the more common, so
+  // that the model is to choose between them in the sentence: they are used
+  // about as often as each other (each at least kTiedShare as often as the
+  // other) by the word list's weights and by the counts of running text
+  // where it counts c, or the two clearly prefer different ones. 挑 tiao1
   // and tiao3 weigh the same in the list, but running text says tiao1 three
-  // times as often.
+  // times as often; the list, from Taiwan, prefers 悄 qiao3, running text
+  // qiao1.
   bool Tied(char16_t c, std::uint16_t a, std::uint16_t b) const {
     const auto close = [](double x, double y) {
       return x >= kTiedShare * y && y >= kTiedShare * x;
     };
-    if (!close(Share(c, a), Share(c, b))) {
+    if (!close(Share(c, a), Share(c, b)) && usage_.find(c) == usage_.end()) {
       return false;
     }
     const auto counted = usage_.find(c);
@@ -605,7 +607,10 @@ class Builder {
       const auto found = counted->second.find(s);
       return found != counted->second.end() ? found->second : 0.0;
     };
-    return close(count(a), count(b));
+    const bool close_in_list = close(Share(c, a), Share(c, b));
+    const bool close_in_text = close(count(a), count(b));
+    return close_in_list ? close_in_text
+                         : !close_in_text && (Share(c, a) > Share(c, b)) != (count(a) > count(b));
   }
 
   // The share of c's uses read as syllable.
