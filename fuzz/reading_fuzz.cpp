@@ -11,6 +11,7 @@
 
 #include "normalise.h"
 #include "reader.h"
+#include "reading_data.h"
 
 namespace {
 
@@ -79,12 +80,12 @@ bool WellFormed(const reading::Span& span) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::unique_ptr<reading::PinyinTable> table =
-      reading::PinyinTable::Open(QINGLI_BUILD_PINYIN_TABLE);
-  if (!table) {
-    std::abort();  // the build's table must be there
+  static const reading::ReadingData reading_data = reading::OpenReadingData(QINGLI_BUILD_DATA_DIR);
+  if (!reading_data.table || !reading_data.model || !reading_data.simplifier) {
+    std::abort();  // the build's reading data must be there
   }
-  const reading::Reader reader(*table);
+  static const reading::Reader reader(*reading_data.table, reading_data.model.get(),
+                                      &*reading_data.simplifier);
   std::u16string text(size / 2, u'\0');
   for (std::size_t i = 0; i < text.size(); ++i) {
     text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));

@@ -4,8 +4,17 @@
 // the Unihan readings, and the hand-kept corrections (lines
 // "words<TAB>syllables"). Unihan gives the readings of today's mainland
 // standard (kTGHZ2013, else kXHC1983), over the Taiwanese ones of the word
-// list (星期 qi2, 垃圾 le4 se4), and a reading (kMandarin) for the
-// characters the list lacks.
+// list (星期 qi2, 垃圾 le4 se4), a reading (kMandarin) for the characters the
+// list lacks, and how often each reading of a common character is used in
+// running text (kHanyuPinlu, counted in a corpus of modern Mandarin), which
+// decides the reading a character takes standing alone where the word list,
+// weighing it as a word of its own, does not clearly prefer one.
+//
+// The table holds no reading that a model chose: a word's reading is the
+// list's, and the polyphone model reads, in its sentence, only what the
+// list leaves open. A model reading a word on its own replaced readings
+// that are rare in running text yet right in their word (好吃懒做 hao4,
+// 会计 kuai4, 选择 ze2, 乾隆 qian2).
 //
 //   make_pinyin_table WORDS PHRASES CHARACTERS UNIHAN CORRECTIONS OUTPUT
 //
@@ -32,6 +41,22 @@
 namespace {
 
 using Readings = std::vector<std::uint16_t>;
+
+// Uses of a character counted in running text below which the counts do
+// not tell how often each of its readings is used.
+constexpr double kTrustedCount = 300;
+
+// A character of a word whose readings the word list ties is left open to
+// the model only where neither reading is clearly the more common (Tied);
+// readings are close when each is used at least this share as often as the
+// other. The list ties every combination of readings of a word its sources
+// give none, and 很长 is chang2, 选择 ze2, whatever the sentence.
+constexpr double kTiedShare = 0.5;
+
+// How many times heavier than each other reading the word list must weigh a
+// character's reading as a word of its own for it to be the character's
+// reading standing alone.
+constexpr double kAlonePreference = 2.0;
 
 // Decodes well-formed UTF-8 holding only characters of the basic plane;
 // false for anything else.
@@ -155,9 +180,27 @@ class Builder {
     }
     const unsigned long c = std::strtoul(code.c_str() + 2, nullptr, 16);
     if (c >= reading::table::kCharCount) {
+      // Beyond the basic plane, the one reading Unihan gives first.
+      const std::string syllable = ToneDigits(values.substr(0, values.find(' ')));
+      if (field == "kMandarin" && c <= 0x10FFFF && IsSyllable(syllable) && IsVoiced(syllable)) {
+        supplementary_text_[static_cast<char32_t>(c)] = syllable;
+      }
       return;
     }
     const auto ch = static_cast<char16_t>(c);
+    if (field == "kHanyuPinlu") {
+      // "hái(5894) huán(103)"
+      std::istringstream entries(values);
+      for (std::string entry; entries >> entry;) {
+        const std::size_t open = entry.find('(');
+        const std::string syllable = ToneDigits(entry.substr(0, open));
+        if (open != std::string::npos && IsSyllable(syllable) && IsVoiced(syllable)) {
+          usage_text_[ch][syllable] += std::atof(entry.c_str() + open + 1);
+          known_text_[ch].insert(syllable);
+        }
+      }
+      return;
+    }
     if (field == "kMandarin") {
       const std::string syllable = ToneDigits(values.substr(0, values.find(' ')));
       if (IsSyllable(syllable) && IsVoiced(syllable)) {
@@ -184,9 +227,43 @@ class Builder {
     }
   }
 
+  // Every reading either dictionary gives a character, kept whichever of
+  // them the mainland readings come from: 晟 is chéng alone today, shèng
+  // in names.
+  void AddDictionaryReadings(const std::string& line) {
+    std::istringstream fields(line);
+    std::string code;
+    std::string field;
+    std::string values;
+    if (!std::getline(fields, code, '\t') || !std::getline(fields, field, '\t') ||
+        !std::getline(fields, values, '\t') || !code.starts_with("U+") ||
+        (field != "kTGHZ2013" && field != "kXHC1983")) {
+      return;
+    }
+    const unsigned long c = std::strtoul(code.c_str() + 2, nullptr, 16);
+    if (c >= reading::table::kCharCount) {
+      return;
+    }
+    std::istringstream entries(values);
+    for (std::string entry; entries >> entry;) {
+      const std::string syllable = ToneDigits(entry.substr(entry.find(':') + 1));
+      if (IsSyllable(syllable) && IsVoiced(syllable)) {
+        known_text_[static_cast<char16_t>(c)].insert(syllable);
+      }
+    }
+  }
+
   bool AddCorrection(const std::string& line, int number) {
     std::u16string chars;
     Readings readings;
+    const std::size_t tab = line.find('\t');
+    const auto first = DecodeUtf8(std::string_view(line).substr(0, tab));
+    std::string syllable = tab == std::string::npos ? "" : line.substr(tab + 1);
+    syllable.erase(syllable.find_last_not_of(" \r") + 1);
+    if (first.size() == 1 && first.front() >= reading::table::kCharCount && IsSyllable(syllable)) {
+      supplementary_text_[first.front()] = syllable;
+      return true;
+    }
     if (!Parse(line, chars, readings, nullptr)) {
       std::cerr << "corrections line " << number << ": not \"words<TAB>syllables\"\n";
       return false;
@@ -200,18 +277,83 @@ class Builder {
   }
 
   bool Write(const std::string& path) {
+    ResolveReadings();
     for (const auto& [c, syllable] : unihan_reading_) {
       if (!char_weights_.contains(c)) {
         char_weights_[c][Mainland(c, syllable)] = 1;
       }
     }
+    // Counted use in running text decides where there is a count; the word
+    // list's weights where there is not.
+    std::map<char16_t, std::map<std::uint16_t, double>> usage = char_weights_;
+    for (const auto& [c, counts] : usage_) {
+      usage[c] = counts;
+    }
     std::vector<std::uint16_t> char_reading(reading::table::kCharCount, 0);
-    for (const auto& [c, weights] : char_weights_) {
+    for (const auto& [c, weights] : usage) {
       char_reading[c] = Heaviest(weights);
+    }
+    // A character's reading standing alone is the one the word list gives
+    // it as a word of its own, where the list clearly prefers one of
+    // several: running text counts a character inside its words too, which
+    // the dictionary reads already, and so 长 counts mostly as zhang3 (校长,
+    // 成长) though 很长 and 长长的 say chang2.
+    for (const auto& [c, weights] : char_weights_) {
+      if (const auto alone = AloneReading(weights); alone != 0) {
+        char_reading[c] = alone;
+      }
     }
     for (const auto& [c, syllable] : corrected_chars_) {
       char_reading[c] = syllable;
     }
+    std::vector<std::uint32_t> first_reading(reading::table::kCharCount + 1, 0);
+    std::vector<reading::table::Reading> char_readings;
+    for (std::uint32_t c = 0; c < reading::table::kCharCount; ++c) {
+      first_reading[c] = static_cast<std::uint32_t>(char_readings.size());
+      const auto ch = static_cast<char16_t>(c);
+      std::set<std::uint16_t> all;
+      if (const auto found = known_.find(ch); found != known_.end()) {
+        all = found->second;
+      }
+      if (const auto listed = usage.find(ch); listed != usage.end()) {
+        for (const auto& [syllable, weight] : listed->second) {
+          all.insert(syllable);
+        }
+      }
+      if (char_reading[c] == 0) {
+        continue;
+      }
+      all.insert(char_reading[c]);
+      // Shares come from the counts of running text only, where there are
+      // enough of them: the word list's weights leave out the readings it
+      // does not list, and a few uses may all have one reading.
+      const auto counted = usage_.find(ch);
+      double total = 0;
+      if (counted != usage_.end()) {
+        for (const auto& [syllable, count] : counted->second) {
+          total += count;
+        }
+      }
+      const auto share = [&](std::uint16_t syllable) -> std::uint16_t {
+        if (counted == usage_.end() || total < kTrustedCount ||
+            !counted->second.contains(syllable)) {
+          return 0;
+        }
+        return static_cast<std::uint16_t>(counted->second.at(syllable) / total *
+                                          reading::table::kShareScale);
+      };
+      char_readings.push_back({char_reading[c], share(char_reading[c])});
+      const std::size_t first = char_readings.size();
+      for (const std::uint16_t syllable : all) {
+        if (syllable != char_reading[c]) {
+          char_readings.push_back({syllable, share(syllable)});
+        }
+      }
+      std::stable_sort(char_readings.begin() + static_cast<std::ptrdiff_t>(first),
+                       char_readings.end(),
+                       [](const auto& a, const auto& b) { return a.share > b.share; });
+    }
+    first_reading[reading::table::kCharCount] = static_cast<std::uint32_t>(char_readings.size());
     std::vector<std::uint16_t> char_cost(reading::table::kCharCount, reading::table::kMaxCost);
     for (const auto& [c, weights] : char_weights_) {
       double weight = 0;
@@ -222,8 +364,21 @@ class Builder {
     }
     std::map<std::u16string, Readings> words;
     std::map<std::u16string, std::uint16_t> word_cost;
+    // The characters to which the word list gives more than one reading in
+    // a word, all equally likely: it leaves them open.
+    std::map<std::u16string, std::vector<std::uint8_t>> word_open;
     for (const auto& [chars, candidates] : word_candidates_) {
       words[chars] = Choose(chars, candidates, words);
+      // Where Choose settled a tie by a neutral tone or a reading kept by
+      // hand, the character is settled.
+      word_open[chars] = OpenAt(chars, candidates, words[chars]);
+      for (std::size_t i = 0; i < chars.size(); ++i) {
+        const auto alone = corrected_chars_.find(chars[i]);
+        if (Tone(words[chars][i]) == '5' ||
+            (alone != corrected_chars_.end() && alone->second == words[chars][i])) {
+          word_open[chars][i] = 0;
+        }
+      }
       double weight = 0;
       for (const auto& [readings, w] : candidates) {
         weight = std::max(weight, w);
@@ -233,6 +388,7 @@ class Builder {
     for (const auto& [chars, readings] : corrected_words_) {
       words[chars] = readings;
       word_cost.emplace(chars, Cost(1));
+      word_open[chars].assign(chars.size(), 0);
     }
     // A corrected word also ends the longer words that end with it:
     // 非常漂亮 as 漂亮, but 东西方 is not 东西.
@@ -251,7 +407,10 @@ class Builder {
     std::vector<reading::table::Word> entries;
     std::u16string word_chars;
     Readings word_readings;
+    std::vector<std::uint8_t> word_open_chars;
     for (const auto& [chars, readings] : words) {
+      word_open_chars.insert(word_open_chars.end(), word_open[chars].begin(),
+                             word_open[chars].end());
       entries.push_back({static_cast<std::uint32_t>(word_chars.size()),
                          static_cast<std::uint16_t>(chars.size()), word_cost[chars]});
       word_chars += chars;
@@ -267,6 +426,12 @@ class Builder {
     header.syllable_count = static_cast<std::uint32_t>(syllables_.size());
     header.word_count = static_cast<std::uint32_t>(entries.size());
     header.char_units = static_cast<std::uint32_t>(word_chars.size());
+    header.reading_count = static_cast<std::uint32_t>(char_readings.size());
+    header.supplementary_count = static_cast<std::uint32_t>(supplementary_.size());
+    std::vector<reading::table::SupplementaryChar> supplementary;
+    for (const auto& [c, syllable] : supplementary_) {
+      supplementary.push_back({static_cast<std::uint32_t>(c), syllable, Cost(1)});
+    }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const auto put = [&out](const void* data, std::size_t bytes) {
       out.write(static_cast<const char*>(data), static_cast<std::streamsize>(bytes));
@@ -280,16 +445,20 @@ class Builder {
     put(char_reading.data(), char_reading.size() * sizeof(std::uint16_t));
     put(char_cost.data(), char_cost.size() * sizeof(std::uint16_t));
     put(first_word.data(), first_word.size() * sizeof(std::uint32_t));
+    put(first_reading.data(), first_reading.size() * sizeof(std::uint32_t));
+    put(supplementary.data(), supplementary.size() * sizeof(reading::table::SupplementaryChar));
     put(entries.data(), entries.size() * sizeof(reading::table::Word));
     put(word_chars.data(), word_chars.size() * sizeof(char16_t));
     put(word_readings.data(), word_readings.size() * sizeof(std::uint16_t));
+    put(char_readings.data(), char_readings.size() * sizeof(reading::table::Reading));
+    put(word_open_chars.data(), word_open_chars.size());
     out.close();
     if (!out) {
       std::cerr << "cannot write " << path << "\n";
       return false;
     }
-    std::cout << "pinyin table: " << char_weights_.size() << " characters, " << entries.size()
-              << " words\n";
+    std::cout << "pinyin table: " << char_weights_.size() << " characters, " << supplementary.size()
+              << " beyond the basic plane, " << entries.size() << " words\n";
     return true;
   }
 
@@ -323,6 +492,68 @@ class Builder {
     return true;
   }
 
+  void ResolveReadings() {
+    const auto id = [&](const std::string& syllable) -> std::uint16_t {
+      const auto found = syllable_index_.find(syllable);
+      return found != syllable_index_.end() ? found->second : 0;
+    };
+    for (const auto& [c, counts] : usage_text_) {
+      for (const auto& [syllable, count] : counts) {
+        if (const std::uint16_t s = id(syllable); s != 0) {
+          usage_[c][s] += count;
+        }
+      }
+    }
+    for (const auto& [c, syllables] : known_text_) {
+      for (const std::string& syllable : syllables) {
+        if (const std::uint16_t s = id(syllable); s != 0) {
+          known_[c].insert(s);
+        }
+      }
+    }
+    for (const auto& [c, syllable] : supplementary_text_) {
+      if (const std::uint16_t s = id(syllable); s != 0) {
+        supplementary_[c] = s;
+      }
+    }
+  }
+
+  // A word's one likeliest reading in the list; null where several tie.
+  static const Readings* Likeliest(const std::map<Readings, double>& candidates) {
+    const Readings* best = nullptr;
+    double top = -1;
+    bool tied = false;
+    for (const auto& [readings, weight] : candidates) {
+      tied = weight == top || (tied && weight < top);
+      if (weight > top) {
+        top = weight;
+        best = &readings;
+      }
+    }
+    return tied ? nullptr : best;
+  }
+
+  // For each character of a word, 1 where the word's likeliest readings
+  // differ there and neither of the two is clearly the more common (Tied).
+  std::vector<std::uint8_t> OpenAt(const std::u16string& chars,
+                                   const std::map<Readings, double>& candidates,
+                                   const Readings& chosen) const {
+    double top = 0;
+    for (const auto& [readings, weight] : candidates) {
+      top = std::max(top, weight);
+    }
+    std::vector<std::uint8_t> open(chosen.size(), 0);
+    for (const auto& [readings, weight] : candidates) {
+      if (weight < top) {
+        continue;
+      }
+      for (std::size_t i = 0; i < readings.size(); ++i) {
+        open[i] = open[i] || (readings[i] != chosen[i] && Tied(chars[i], readings[i], chosen[i]));
+      }
+    }
+    return open;
+  }
+
   std::uint16_t Intern(const std::string& syllable) {
     auto [it, added] =
         syllable_index_.emplace(syllable, static_cast<std::uint16_t>(syllables_.size()));
@@ -332,10 +563,54 @@ class Builder {
     return it->second;
   }
 
+  // The reading a word list's weights clearly prefer among more than one,
+  // at least kAlonePreference times as heavy as any other; 0 if none is.
+  static std::uint16_t AloneReading(const std::map<std::uint16_t, double>& weights) {
+    if (weights.size() < 2) {
+      return 0;
+    }
+    const std::uint16_t heaviest = Heaviest(weights);
+    for (const auto& [syllable, weight] : weights) {
+      if (syllable != heaviest && weight * kAlonePreference > weights.at(heaviest)) {
+        return 0;
+      }
+    }
+    return heaviest;
+  }
+
   static std::uint16_t Heaviest(const std::map<std::uint16_t, double>& weights) {
     return std::max_element(weights.begin(), weights.end(),
                             [](const auto& a, const auto& b) { return a.second < b.second; })
         ->first;
+  }
+
+  // Whether neither of c's readings a and b is clearly the more common, so
+  // that the model is to choose between them in the sentence: they are used
+  // about as often as each other (each at least kTiedShare as often as the
+  // other) by the word list's weights and by the counts of running text
+  // where it counts c, or the two clearly prefer different ones. 挑 tiao1
+  // and tiao3 weigh the same in the list, but running text says tiao1 three
+  // times as often; the list, from Taiwan, prefers 悄 qiao3, running text
+  // qiao1.
+  bool Tied(char16_t c, std::uint16_t a, std::uint16_t b) const {
+    const auto close = [](double x, double y) {
+      return x >= kTiedShare * y && y >= kTiedShare * x;
+    };
+    if (!close(Share(c, a), Share(c, b)) && usage_.find(c) == usage_.end()) {
+      return false;
+    }
+    const auto counted = usage_.find(c);
+    if (counted == usage_.end()) {
+      return true;
+    }
+    const auto count = [&](std::uint16_t s) {
+      const auto found = counted->second.find(s);
+      return found != counted->second.end() ? found->second : 0.0;
+    };
+    const bool close_in_list = close(Share(c, a), Share(c, b));
+    const bool close_in_text = close(count(a), count(b));
+    return close_in_list ? close_in_text
+                         : !close_in_text && (Share(c, a) > Share(c, b)) != (count(a) > count(b));
   }
 
   // The share of c's uses read as syllable.
@@ -399,6 +674,13 @@ class Builder {
       const auto found = chosen.find(chars.substr(0, length));
       prefix = found != chosen.end() ? &found->second : nullptr;
     }
+    // The longest shorter word this one ends with, where the list gives it
+    // one likeliest reading: 听音乐 reads as 音乐.
+    const Readings* suffix = nullptr;
+    for (std::size_t start = 1; start + 2 <= chars.size() && suffix == nullptr; ++start) {
+      const auto found = word_candidates_.find(chars.substr(start));
+      suffix = found != word_candidates_.end() ? Likeliest(found->second) : nullptr;
+    }
     double top = 0;
     for (const auto& [readings, weight] : candidates) {
       top = std::max(top, weight);
@@ -419,6 +701,12 @@ class Builder {
       if (prefix != nullptr) {
         for (std::size_t i = 0; i < prefix->size(); ++i) {
           score += (*prefix)[i] == readings[i] ? 2 : 0;
+        }
+      }
+      if (suffix != nullptr) {
+        const std::size_t start = chars.size() - suffix->size();
+        for (std::size_t i = 0; i < suffix->size(); ++i) {
+          score += (*suffix)[i] == readings[start + i] ? 2 : 0;
         }
       }
       // A word listed with every combination is an ordinary compound, in
@@ -444,6 +732,17 @@ class Builder {
   std::map<char16_t, std::uint16_t> corrected_chars_;
   double total_weight_ = 0;
   std::map<char16_t, std::uint16_t> unihan_reading_;
+  // Readings from the Unihan fields that add to what the table had, as
+  // text until every source is read; ResolveReadings keeps those of the
+  // syllables the word list and the characters' own readings use, which
+  // the voice can say.
+  std::map<char16_t, std::map<std::string, double>> usage_text_;
+  std::map<char16_t, std::set<std::string>> known_text_;
+  std::map<char32_t, std::string> supplementary_text_;
+  std::map<char16_t, std::map<std::uint16_t, double>> usage_;
+  std::map<char16_t, std::set<std::uint16_t>> known_;
+  // The reading of each character beyond the basic plane that has one.
+  std::map<char32_t, std::uint16_t> supplementary_;
   std::map<char16_t, Readings> mainland_;
   std::set<char16_t> mainland_from_current_;
   std::map<std::u16string, Readings> corrected_words_;
@@ -484,6 +783,7 @@ int main(int argc, char** argv) {
   Builder builder;
   for (std::string line; std::getline(unihan, line);) {
     builder.AddUnihan(line);
+    builder.AddDictionaryReadings(line);
   }
   for (std::string line; std::getline(words, line);) {
     builder.AddListed(line, Simplified(*simplifier, line));

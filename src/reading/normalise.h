@@ -17,8 +17,10 @@ Normalised Normalise(std::u16string_view text);
 
 // Chinese characters, which the pinyin table reads.
 constexpr bool IsHan(char32_t c) {
+  // The basic plane's blocks, then Extensions B to H and the compatibility
+  // ideographs beyond it (𠮷).
   return c == U'〇' || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-         (c >= 0xF900 && c <= 0xFAFF);
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x323AF);
 }
 
 // ASCII letters, which are read in English.

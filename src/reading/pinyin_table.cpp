@@ -1,43 +1,27 @@
 #include "pinyin_table.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace reading {
 
 std::unique_ptr<PinyinTable> PinyinTable::Open(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return nullptr;
-  }
-  struct stat info {};
-  void* mapped = MAP_FAILED;
-  if (fstat(fd, &info) == 0 && info.st_size >= static_cast<off_t>(sizeof(table::Header))) {
-    mapped = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-  }
-  close(fd);
-  if (mapped == MAP_FAILED) {
+  std::optional<MappedFile> file = MappedFile::Open(path);
+  if (!file || file->Bytes().size() < sizeof(table::Header)) {
     return nullptr;
   }
   std::unique_ptr<PinyinTable> result(new PinyinTable());
-  result->bytes_ = static_cast<const char*>(mapped);
-  result->size_ = static_cast<std::size_t>(info.st_size);
+  result->bytes_ = file->Bytes().data();
+  result->size_ = file->Bytes().size();
+  result->file_ = std::move(file);
   if (!result->Map()) {
     return nullptr;
   }
   return result;
 }
 
-PinyinTable::~PinyinTable() {
-  if (bytes_ != nullptr) {
-    munmap(const_cast<char*>(bytes_), size_);
-  }
-}
+PinyinTable::~PinyinTable() = default;
 
 bool PinyinTable::Map() {
   table::Header header;
@@ -53,9 +37,13 @@ bool PinyinTable::Map() {
       std::uint64_t{table::kCharCount} * sizeof(Syllable),
       std::uint64_t{table::kCharCount} * sizeof(std::uint16_t),
       std::uint64_t{table::kCharCount + 1} * sizeof(std::uint32_t),
+      std::uint64_t{table::kCharCount + 1} * sizeof(std::uint32_t),
+      std::uint64_t{header.supplementary_count} * sizeof(table::SupplementaryChar),
       std::uint64_t{header.word_count} * sizeof(table::Word),
       std::uint64_t{header.char_units} * sizeof(char16_t),
       std::uint64_t{header.char_units} * sizeof(Syllable),
+      std::uint64_t{header.reading_count} * sizeof(table::Reading),
+      std::uint64_t{header.char_units},
   };
   std::uint64_t end = 0;
   for (const std::uint64_t bytes : sections) {
@@ -74,18 +62,28 @@ bool PinyinTable::Map() {
   at += sections[3];
   first_word_ = reinterpret_cast<const std::uint32_t*>(at);
   at += sections[4];
-  words_ = std::span(reinterpret_cast<const table::Word*>(at), header.word_count);
+  first_reading_ = reinterpret_cast<const std::uint32_t*>(at);
   at += sections[5];
-  word_chars_ = reinterpret_cast<const char16_t*>(at);
+  supplementary_ =
+      std::span(reinterpret_cast<const table::SupplementaryChar*>(at), header.supplementary_count);
   at += sections[6];
+  words_ = std::span(reinterpret_cast<const table::Word*>(at), header.word_count);
+  at += sections[7];
+  word_chars_ = reinterpret_cast<const char16_t*>(at);
+  at += sections[8];
   word_readings_ = reinterpret_cast<const Syllable*>(at);
+  at += sections[9];
+  readings_ = std::span(reinterpret_cast<const table::Reading*>(at), header.reading_count);
+  at += sections[10];
+  word_open_ = reinterpret_cast<const std::uint8_t*>(at);
 
   // The index and the words must stay inside the file whatever it holds.
-  if (first_word_[table::kCharCount] != header.word_count) {
+  if (first_word_[table::kCharCount] != header.word_count ||
+      first_reading_[table::kCharCount] != header.reading_count) {
     return false;
   }
   for (std::uint32_t c = 0; c < table::kCharCount; ++c) {
-    if (first_word_[c] > first_word_[c + 1]) {
+    if (first_word_[c] > first_word_[c + 1] || first_reading_[c] > first_reading_[c + 1]) {
       return false;
     }
   }
@@ -110,12 +108,37 @@ bool PinyinTable::Map() {
   return true;
 }
 
+const table::SupplementaryChar* PinyinTable::Supplementary(char32_t c) const {
+  const auto found = std::lower_bound(
+      supplementary_.begin(), supplementary_.end(), c,
+      [](const table::SupplementaryChar& entry, char32_t key) { return entry.c < key; });
+  return found != supplementary_.end() && found->c == c ? &*found : nullptr;
+}
+
 std::uint16_t PinyinTable::CharCost(char32_t c) const {
-  return c < table::kCharCount ? char_cost_[c] : table::kMaxCost;
+  if (c >= table::kCharCount) {
+    const table::SupplementaryChar* entry = Supplementary(c);
+    return entry != nullptr ? entry->cost : table::kMaxCost;
+  }
+  return char_cost_[c];
 }
 
 Syllable PinyinTable::CharReading(char32_t c) const {
-  return c < table::kCharCount && char_reading_[c] < syllable_count_ ? char_reading_[c] : 0;
+  Syllable syllable = 0;
+  if (c >= table::kCharCount) {
+    const table::SupplementaryChar* entry = Supplementary(c);
+    syllable = entry != nullptr ? entry->syllable : 0;
+  } else {
+    syllable = char_reading_[c];
+  }
+  return syllable < syllable_count_ ? syllable : 0;
+}
+
+std::span<const table::Reading> PinyinTable::Readings(char32_t c) const {
+  if (c >= table::kCharCount) {
+    return {};
+  }
+  return readings_.subspan(first_reading_[c], first_reading_[c + 1] - first_reading_[c]);
 }
 
 std::string_view PinyinTable::Text(Syllable syllable) const {

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "mapped_file.h"
 #include "pinyin_table_format.h"
 
 namespace reading {
@@ -27,15 +29,22 @@ class PinyinTable {
 
   // c's most common reading; 0 when the table has none.
   Syllable CharReading(char32_t c) const;
+  // The readings c can have, likeliest first, each with its share of c's
+  // uses; empty when the table has none. In a damaged file a syllable may
+  // be one the table does not have.
+  std::span<const table::Reading> Readings(char32_t c) const;
   // How unlikely c is as a word of its own, on the scale of word costs.
   std::uint16_t CharCost(char32_t c) const;
   // The syllable as text with its tone digit, "zhong4"; "" for 0.
   std::string_view Text(Syllable syllable) const;
+  // Syllables are numbered from 1 up to, not including, this.
+  std::uint32_t SyllableCount() const { return syllable_count_; }
   // The syllable with that text; 0 when the table has none such.
   Syllable Find(std::string_view text) const;
 
-  // Calls found(length, readings, cost) for each word that starts text,
-  // shortest first. In a damaged file a reading may be a syllable the table
+  // Calls found(length, readings, open, cost) for each word that starts
+  // text, shortest first; open is nonzero for each character the word list
+  // leaves open in the word. In a damaged file a reading may be a syllable the table
   // does not have, for which Text gives "".
   template <typename Found>
   void WordsAt(std::u16string_view text, Found&& found) const;
@@ -47,9 +56,12 @@ class PinyinTable {
   bool Map();
   // Of range, the words that all share their first position characters,
   // those whose next character is c.
+  // The entry of c, beyond the basic plane; null when the table has none.
+  const table::SupplementaryChar* Supplementary(char32_t c) const;
   std::span<const table::Word> WithNext(std::span<const table::Word> range, std::size_t position,
                                         char16_t c) const;
 
+  std::optional<MappedFile> file_;
   const char* bytes_ = nullptr;
   std::size_t size_ = 0;
   std::unordered_map<std::string_view, Syllable> by_text_;
@@ -58,9 +70,13 @@ class PinyinTable {
   const Syllable* char_reading_ = nullptr;
   const std::uint16_t* char_cost_ = nullptr;
   const std::uint32_t* first_word_ = nullptr;
+  const std::uint32_t* first_reading_ = nullptr;
+  std::span<const table::SupplementaryChar> supplementary_;
   std::span<const table::Word> words_;
   const char16_t* word_chars_ = nullptr;
   const Syllable* word_readings_ = nullptr;
+  std::span<const table::Reading> readings_;
+  const std::uint8_t* word_open_ = nullptr;
 };
 
 template <typename Found>
@@ -73,7 +89,8 @@ void PinyinTable::WordsAt(std::u16string_view text, Found&& found) const {
   for (std::size_t length = 2; length <= text.size() && !range.empty(); ++length) {
     range = WithNext(range, length - 1, text[length - 1]);
     if (!range.empty() && range.front().length == length) {
-      found(length, std::span(word_readings_ + range.front().offset, length), range.front().cost);
+      found(length, std::span(word_readings_ + range.front().offset, length),
+            std::span(word_open_ + range.front().offset, length), range.front().cost);
     }
   }
 }

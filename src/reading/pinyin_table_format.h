@@ -11,16 +11,26 @@
 //   uint32_t first_word[0x10001]            words starting with character c
 //                                           are words[first_word[c] ..
 //                                           first_word[c + 1])
+//   uint32_t first_reading[0x10001]         the readings character c can
+//                                           have are readings[first_reading[c]
+//                                           .. first_reading[c + 1])
+//   SupplementaryChar supplementary[supplementary_count]
+//                                           characters beyond the basic plane,
+//                                           in order, each with its one reading
 //   Word     words[word_count]              sorted by their characters
 //   char16_t word_chars[char_units]
 //   uint16_t word_readings[char_units]      one syllable per character
+//   Reading  readings[reading_count]         likeliest first
+//   uint8_t  word_open[char_units]           1 where the word list gives the
+//                                           word's character more than one
+//                                           reading, equally likely
 #pragma once
 
 #include <cstdint>
 
 namespace reading::table {
 
-inline constexpr char kMagic[8] = {'Q', 'L', 'P', 'Y', 'T', 'A', 'B', '2'};
+inline constexpr char kMagic[8] = {'Q', 'L', 'P', 'Y', 'T', 'A', 'B', '5'};
 inline constexpr std::uint32_t kCharCount = 0x10000;
 inline constexpr std::uint32_t kSyllableBytes = 8;
 
@@ -29,7 +39,17 @@ struct Header {
   std::uint32_t syllable_count;
   std::uint32_t word_count;
   std::uint32_t char_units;
+  std::uint32_t reading_count;
+  std::uint32_t supplementary_count;
   std::uint32_t reserved;
+};
+
+// A character beyond the basic plane (𠮷, U+20BB7): the dictionary's words
+// never hold one, so it has one reading and the cost of the rarest word.
+struct SupplementaryChar {
+  std::uint32_t c;
+  std::uint16_t syllable;
+  std::uint16_t cost;
 };
 
 // A word of two or more characters: its characters are
@@ -40,6 +60,14 @@ struct Word {
   std::uint16_t length;
   std::uint16_t cost;
 };
+
+// One of a character's readings, with its share of the character's uses
+// as counted in running text, in 1/65535ths; 0 where nothing counts them.
+struct Reading {
+  std::uint16_t syllable;
+  std::uint16_t share;
+};
+inline constexpr double kShareScale = 0xFFFF;
 
 // A word's cost is -ln of its share of all uses of words and characters,
 // in hundredths: segmentation picks the words that make a text likeliest.

@@ -38,12 +38,22 @@ bool Simplifier::Add(std::istream& table, const char* name, std::string& error) 
     std::size_t& longest = longest_from_[key.front()];
     longest = std::max(longest, key.size());
     forms_.insert_or_assign(key, form);
+    // A character none of whose Simplified forms is itself (們, but not 乾,
+    // which Simplified text writes in 乾隆).
+    if (key.size() == 1 && DecodeUtf8(std::string_view(line).substr(tab + 1)).find(key.front()) ==
+                               std::u32string::npos) {
+      traditional_only_.insert(key.front());
+    }
   }
   if (table.bad()) {
     error = std::string("cannot read the ") + name;
     return false;
   }
   return true;
+}
+
+bool Simplifier::IsTraditionalOnly(char32_t c) const {
+  return traditional_only_.contains(c);
 }
 
 std::u32string Simplifier::Convert(std::u32string_view text) const {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace reading {
 
@@ -28,6 +29,10 @@ class Simplifier {
                                         std::string& error);
 
   std::u32string Convert(std::u32string_view text) const;
+
+  // Whether c is written in Traditional text only: Simplified text has
+  // another character in its place.
+  bool IsTraditionalOnly(char32_t c) const;
 
  private:
   struct Hash {
@@ -43,6 +48,7 @@ class Simplifier {
   // The length of the longest key that starts with each code point, so that
   // text no key starts with is passed over at once.
   std::unordered_map<char32_t, std::size_t> longest_from_;
+  std::unordered_set<char32_t> traditional_only_;
 };
 
 }  // namespace reading

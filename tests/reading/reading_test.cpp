@@ -5,12 +5,15 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "normalise.h"
 #include "reader.h"
+#include "reading_data.h"
+#include "text/utf.h"
 
 namespace {
 
@@ -39,21 +42,21 @@ struct Case {
 
 class ReadingTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { table_ = reading::PinyinTable::Open(QINGLI_BUILD_PINYIN_TABLE); }
-  static void TearDownTestSuite() { table_.reset(); }
+  static void SetUpTestSuite() { data_ = reading::OpenReadingData(QINGLI_BUILD_DATA_DIR); }
+  static void TearDownTestSuite() { data_ = {}; }
 
   void ExpectReadings(std::initializer_list<Case> cases) {
-    ASSERT_NE(table_, nullptr) << QINGLI_BUILD_PINYIN_TABLE;
-    const reading::Reader reader(*table_);
+    ASSERT_TRUE(data_.table && data_.model && data_.simplifier) << QINGLI_BUILD_DATA_DIR;
+    const reading::Reader reader(*data_.table, data_.model.get(), &*data_.simplifier);
     for (const Case& c : cases) {
       EXPECT_EQ(reading::SpelledOut(reader.Read(c.text)), c.pinyin) << Utf8(c.text);
     }
   }
 
-  static std::unique_ptr<reading::PinyinTable> table_;
+  static reading::ReadingData data_;
 };
 
-std::unique_ptr<reading::PinyinTable> ReadingTest::table_;
+reading::ReadingData ReadingTest::data_;
 
 TEST_F(ReadingTest, PolyphonesTakeTheReadingTheirWordGivesThem) {
   ExpectReadings({
@@ -109,6 +112,80 @@ TEST_F(ReadingTest, PolyphonesTakeTheReadingTheirWordGivesThem) {
       {u"这块地很大", "zhe4 kuai4 di4 hen3 da4"},
       {u"非常漂亮", "fei1 chang2 piao4 liang5"},
       {u"东西方", "dong1 xi1 fang1"},
+  });
+}
+
+// A polyphone standing alone, which the dictionary leaves open, read from
+// the characters around it.
+TEST_F(ReadingTest, PolyphonesStandingAloneAreReadFromTheirContext) {
+  ExpectReadings({
+      {u"这条路很长", "zhe4 tiao2 lu4 hen3 chang2"},
+      {u"这根绳子太长了", "zhe4 gen1 sheng2 zi5 tai4 chang2 le5"},
+      {u"这孩子长得真快", "zhe4 hai2 zi5 zhang3 de5 zhen1 kuai4"},
+      {u"大家选他为班长", "da4 jia1 xuan3 ta1 wei2 ban1 zhang3"},
+      {u"把门关好", "ba3 men2 guan1 hao3"},
+  });
+}
+
+// The everyday sentences of everyday_cases.tsv, each read as a speaker
+// expects; those marked open are reported until they are read right.
+TEST_F(ReadingTest, EverydaySentencesReadAsASpeakerExpects) {
+  ASSERT_TRUE(data_.table && data_.model && data_.simplifier) << QINGLI_BUILD_DATA_DIR;
+  const reading::Reader reader(*data_.table, data_.model.get(), &*data_.simplifier);
+  std::ifstream cases(QINGLI_EVERYDAY_CASES);
+  ASSERT_TRUE(cases) << QINGLI_EVERYDAY_CASES;
+  int read = 0;
+  int open = 0;
+  for (std::string line; std::getline(cases, line);) {
+    if (line.empty() || line[0] == '#') {
+      continue;
+    }
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+      const std::size_t tab = line.find('\t', from);
+      fields.push_back(line.substr(from, tab - from));
+      if (tab == std::string::npos) {
+        break;
+      }
+      from = tab + 1;
+    }
+    ASSERT_GE(fields.size(), 2u) << line;
+    const std::optional<std::u16string> text = WidenUtf8(fields[0]);
+    ASSERT_TRUE(text) << line;
+    const std::string said = reading::SpelledOut(reader.Read(*text));
+    ++read;
+    if (fields.size() > 2 && fields[2] == "open") {
+      ++open;
+      EXPECT_NE(said, fields[1]) << fields[0] << " is read right now: take off its open mark";
+      std::printf("open: %s\n  expected %s\n  read     %s\n", fields[0].c_str(), fields[1].c_str(),
+                  said.c_str());
+    } else {
+      EXPECT_EQ(said, fields[1]) << fields[0];
+    }
+  }
+  std::printf("%d of %d everyday sentences read right\n", read - open, read);
+  EXPECT_GT(read, 0);
+}
+
+// Traditional text is read through its Simplified form, so that its words
+// are found: 銀行 is yin2 hang2, not yin2 xing2.
+TEST_F(ReadingTest, TraditionalTextReadsAsSimplifiedDoes) {
+  ExpectReadings({
+      {u"我們去銀行辦事，行長說還要等一會兒",
+       "wo3 men5 qu4 yin2 hang2 ban4 shi4 hang2 zhang3 shuo1 hai2 yao4 deng3 yi2 hui4 r5"},
+      {u"這個問題很重要", "zhe4 ge4 wen4 ti2 hen3 zhong4 yao4"},
+      {u"頭髮長了", "tou2 fa5 chang2 le5"},
+      {u"乾隆", "qian2 long2"},
+      {u"天氣乾燥", "tian1 qi4 gan1 zao4"},
+  });
+}
+
+// Characters beyond the basic plane, in words of the basic plane's.
+TEST_F(ReadingTest, CharactersBeyondTheBasicPlaneAreRead) {
+  ExpectReadings({
+      {u"𠮷野家", "ji2 ye3 jia1"},
+      {u"𠀀𪚥", "he1 zhe2"},
+      {u"𫖳字", "yun1 zi4"},
   });
 }
 
@@ -225,17 +302,40 @@ TEST_F(ReadingTest, UnitsSymbolsAndOtherScriptsAreSaidOrSkipped) {
 }
 
 TEST_F(ReadingTest, MalformedTextIsPassedOver) {
-  ASSERT_NE(table_, nullptr);
-  const reading::Reader reader(*table_);
+  ASSERT_NE(data_.table, nullptr);
+  const reading::Reader reader(*data_.table, data_.model.get());
   const std::u16string text(u"你\xD800好\0\x07\xDC00", 6);
   EXPECT_EQ(reading::SpelledOut(reader.Read(text)), "ni3 hao3");
   EXPECT_TRUE(reader.Read(u"").empty());
   EXPECT_TRUE(reader.Read(u"。，！ 😀").empty());
 }
 
+TEST(PolyphoneModelTest, RefusesAMissingOrDamagedModel) {
+  EXPECT_EQ(reading::PolyphoneModel::Open("/nonexistent/polyphone.model"), nullptr);
+  std::ifstream in(QINGLI_BUILD_DATA_DIR "/polyphone.model", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), sizeof(reading::model::Header) + 2 * reading::model::kCharCount);
+  const std::string path = testing::TempDir() + "damaged.model";
+  const auto write_and_open = [&](const std::string& content) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    return reading::PolyphoneModel::Open(path) != nullptr;
+  };
+  EXPECT_TRUE(write_and_open(bytes));
+  EXPECT_FALSE(write_and_open(bytes.substr(0, bytes.size() - 1))) << "cut short";
+  std::string bad_magic = bytes;
+  bad_magic[0] = 'X';
+  EXPECT_FALSE(write_and_open(bad_magic));
+  std::string bad_row = bytes;
+  // The row of U+0000 made one past the embedding's last.
+  bad_row[sizeof(reading::model::Header)] = static_cast<char>(0xFF);
+  bad_row[sizeof(reading::model::Header) + 1] = static_cast<char>(0xFF);
+  EXPECT_FALSE(write_and_open(bad_row));
+  std::remove(path.c_str());
+}
+
 TEST(PinyinTableTest, RefusesAMissingOrDamagedTable) {
   EXPECT_EQ(reading::PinyinTable::Open("/nonexistent/pinyin.table"), nullptr);
-  std::ifstream in(QINGLI_BUILD_PINYIN_TABLE, std::ios::binary);
+  std::ifstream in(QINGLI_BUILD_DATA_DIR "/pinyin.table", std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(bytes.size(), 1000u);
   const std::string path = testing::TempDir() + "damaged.table";

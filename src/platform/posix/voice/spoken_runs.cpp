@@ -4,21 +4,23 @@
 #include <memory>
 #include <system_error>
 
+#include "reading_data.h"
+
 namespace {
 
-// Installed, the table is in <prefix>/share/qingli-tts beside <prefix>/bin;
-// in the build tree, where the build put it.
-std::unique_ptr<reading::PinyinTable> OpenInstalledTable() {
+// Installed, the reading data is in <prefix>/share/qingli-tts beside
+// <prefix>/bin; in the build tree, where the build put it.
+reading::ReadingData OpenInstalledData() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) {
-    auto table = reading::PinyinTable::Open(
-        (program.parent_path().parent_path() / "share/qingli-tts/pinyin.table").string());
-    if (table) {
-      return table;
+    reading::ReadingData data = reading::OpenReadingData(
+        (program.parent_path().parent_path() / "share/qingli-tts").string());
+    if (data.table) {
+      return data;
     }
   }
-  return reading::PinyinTable::Open(QINGLI_BUILD_PINYIN_TABLE);
+  return reading::OpenReadingData(QINGLI_BUILD_DATA_DIR);
 }
 
 }  // namespace
@@ -46,8 +48,10 @@ std::vector<SpokenRun> SpokenRuns(const reading::Units& units) {
 }
 
 const reading::Reader* MandarinReader() {
-  static const std::unique_ptr<reading::PinyinTable> table = OpenInstalledTable();
+  static const reading::ReadingData data = OpenInstalledData();
   static const std::unique_ptr<reading::Reader> reader =
-      table ? std::make_unique<reading::Reader>(*table) : nullptr;
+      data.table ? std::make_unique<reading::Reader>(*data.table, data.model.get(),
+                                                     data.simplifier ? &*data.simplifier : nullptr)
+                 : nullptr;
   return reader.get();
 }

@@ -1,0 +1,83 @@
+#include "context_rules.h"
+
+#include <string_view>
+
+namespace reading {
+namespace {
+
+// Where the character stands in the run's words.
+enum class Standing {
+  kAlone,           // a word of its own
+  kAloneOrWordEnd,  // a word of its own or the end of a longer one
+  kAloneOrOpen,     // a word of its own or one its word leaves open
+};
+
+// A character's reading where its context fits. An empty set of
+// characters before allows any; a character in not_before rules it out.
+struct ContextRule {
+  char32_t c;
+  const char* reading;
+  Standing standing;
+  std::u32string_view before;       // the character before is one of these
+  std::u32string_view not_before;   // and none of these
+  bool after_longer_word;           // the character before ends a longer word
+  bool needs_before;                // something comes before, in the run
+  bool needs_after;                 // something comes after, in the run
+  std::u32string_view after = U"";  // the character after is one of these
+};
+
+// Counts before a measure word (一行字, 两行).
+constexpr std::u32string_view kCounts = U"一二两三四五六七八九十几每";
+// Who must do something: 我得走了.
+constexpr std::u32string_view kSubjects = U"我你他她它咱您们还就也都总";
+// Who something is done for: 为他高兴, 为我们着想.
+constexpr std::u32string_view kPersons = U"我你您他她咱";
+// What comes before 地 as land (这块地, 那片地) rather than as a particle.
+constexpr std::u32string_view kBeforeLand = U"块片亩这那些";
+
+// The first row that fits decides.
+constexpr ContextRule kRules[] = {
+    // A line, counted: 一行字.
+    {U'行', "hang2", Standing::kAloneOrWordEnd, kCounts, U"", false, true, false},
+    // Must: 我得走了.
+    {U'得', "dei3", Standing::kAloneOrWordEnd, kSubjects, U"", false, true, true},
+    // The complement's particle: 跑得快.
+    {U'得', "de5", Standing::kAlone, U"", U"", false, true, true},
+    // For someone: 为他高兴. Where 为 is "to be" or "as" (以他为荣, 选他为
+    // 班长) it comes after them, not before.
+    {U'为', "wei4", Standing::kAloneOrOpen, U"", U"", false, false, true, kPersons},
+    // After an adverb of two characters or more: 快乐地玩耍, 慢慢地.
+    {U'地', "de5", Standing::kAlone, U"", kBeforeLand, true, true, true},
+};
+
+bool Fits(const ContextRule& rule, const HanRun& run, std::size_t i) {
+  const HanChar& at = run[i];
+  const bool standing = at.alone || (rule.standing == Standing::kAloneOrWordEnd && at.word_end) ||
+                        (rule.standing == Standing::kAloneOrOpen && at.open);
+  const char32_t before = i > 0 ? run[i - 1].c : 0;
+  const char32_t after = i + 1 < run.size() ? run[i + 1].c : 0;
+  return at.c == rule.c && standing && (!rule.needs_before || i > 0) &&
+         (!rule.needs_after || i + 1 < run.size()) &&
+         (rule.before.empty() || (before != 0 && rule.before.find(before) != rule.before.npos)) &&
+         (before == 0 || rule.not_before.find(before) == rule.not_before.npos) &&
+         (!rule.after_longer_word || (i > 0 && run[i - 1].word_end)) &&
+         (rule.after.empty() || (after != 0 && rule.after.find(after) != rule.after.npos));
+}
+
+}  // namespace
+
+void ApplyContextRules(const PinyinTable& table, HanRun& run, std::vector<bool>& settled) {
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    for (const ContextRule& rule : kRules) {
+      if (Fits(rule, run, i)) {
+        if (const Syllable s = table.Find(rule.reading); s != 0) {
+          run[i].syllable = s;
+          settled[i] = true;
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace reading

@@ -1,0 +1,80 @@
+#include "polyphones.h"
+
+#include <algorithm>
+#include <string>
+
+namespace reading {
+namespace {
+
+// The characters on each side of an open character that the model reads:
+// the words next to it, and a bound on the work per character. More context
+// reads no better, the benchmark's sentences show.
+constexpr std::size_t kWindow = 3;
+
+// A reading this common in running text is taken without asking the
+// model: the character's other readings are too rare to be worth its cost
+// (的 de5, 和 he2, 还 hai2, 行 xing2).
+constexpr double kSettledShare = 0.9;
+
+// How much likelier, in the model's scores, another reading must be than a
+// lone character's everyday one to replace it: the model's near calls are
+// wrong more often than the everyday reading is. A character that its word
+// leaves open has no everyday reading to keep, and the model decides it.
+constexpr float kAloneMargin = 1.0f;
+
+}  // namespace
+
+PolyphoneStage::PolyphoneStage(const PinyinTable& table, const PolyphoneModel& model)
+    : table_(table), model_(model), class_of_syllable_(table.SyllableCount(), -1) {
+  for (Syllable s = 1; s < table.SyllableCount(); ++s) {
+    class_of_syllable_[s] = model.Class(table.Text(s));
+  }
+}
+
+bool PolyphoneStage::Candidates(const HanChar& at, std::vector<std::uint16_t>& classes,
+                                std::vector<Syllable>& syllables) const {
+  classes.clear();
+  syllables.clear();
+  const std::span<const table::Reading> readings = table_.Readings(at.c);
+  if (!(at.alone || at.open) || readings.size() < 2 || !model_.Knows(at.c) ||
+      readings.front().share >= kSettledShare * table::kShareScale) {
+    return false;
+  }
+  for (const table::Reading& reading : readings) {
+    if (reading.syllable < class_of_syllable_.size() && class_of_syllable_[reading.syllable] >= 0) {
+      classes.push_back(static_cast<std::uint16_t>(class_of_syllable_[reading.syllable]));
+      syllables.push_back(reading.syllable);
+    }
+  }
+  return classes.size() >= 2;
+}
+
+void PolyphoneStage::Decide(HanRun& run, const std::vector<bool>& settled) const {
+  std::vector<std::uint16_t> classes;
+  std::vector<Syllable> syllables;
+  std::vector<float> scores;
+  std::u32string window;
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    if (settled[i] || !Candidates(run[i], classes, syllables)) {
+      continue;
+    }
+    const std::size_t from = i - std::min(i, kWindow);
+    const std::size_t to = std::min(run.size(), i + kWindow + 1);
+    window.clear();
+    for (std::size_t k = from; k < to; ++k) {
+      window.push_back(run[k].c);
+    }
+    scores.resize(classes.size());
+    model_.Score(window, i - from, classes, scores);
+    const auto best =
+        static_cast<std::size_t>(std::max_element(scores.begin(), scores.end()) - scores.begin());
+    const auto current = static_cast<std::size_t>(
+        std::find(syllables.begin(), syllables.end(), run[i].syllable) - syllables.begin());
+    if (!run[i].alone || current == syllables.size() ||
+        scores[best] - scores[current] > kAloneMargin) {
+      run[i].syllable = syllables[best];
+    }
+  }
+}
+
+}  // namespace reading

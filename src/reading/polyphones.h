@@ -1,0 +1,34 @@
+// The polyphone stage for what the dictionary leaves open: a character
+// that stands as a word of its own, or to which the word list gives more
+// than one reading in its word, and that has more than one reading in use,
+// is read by the polyphone model from the characters around it, choosing
+// only among its own readings.
+#pragma once
+
+#include <vector>
+
+#include "han_run.h"
+#include "polyphone_model.h"
+
+namespace reading {
+
+class PolyphoneStage {
+ public:
+  PolyphoneStage(const PinyinTable& table, const PolyphoneModel& model);
+
+  // Gives each open character of run that is not yet settled the reading
+  // the model finds likeliest.
+  void Decide(HanRun& run, const std::vector<bool>& settled) const;
+
+ private:
+  // The model's outputs for c's readings, into classes, with the syllables
+  // in the same order; false when c is not open.
+  bool Candidates(const HanChar& at, std::vector<std::uint16_t>& classes,
+                  std::vector<Syllable>& syllables) const;
+
+  const PinyinTable& table_;
+  const PolyphoneModel& model_;
+  std::vector<int> class_of_syllable_;  // -1 for a reading the model lacks
+};
+
+}  // namespace reading
