@@ -64,5 +64,10 @@ yes "青栎工坊文字转语音工具朗读这一段话，一句又一句。" |
 start_program "$program"
 paste_and_read "U+0000 inside" "$work/zero.txt" "前面" 20
 paste_and_read "100 MB" "$work/large.txt" "青栎" 150
-ends_on_esc 10
+# Under AddressSanitizer, whose leak check unwinds every allocation's stack
+# in full, tearing down a document of 100 MB takes several times as long as
+# the program itself needs; the plain build keeps the 10 s bound.
+exit_limit=10
+ldd "$program" 2>/dev/null | grep -q libasan && exit_limit=60
+ends_on_esc "$exit_limit"
 echo "ok: Esc ends the program with exit code 0"
