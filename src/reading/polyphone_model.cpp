@@ -39,12 +39,10 @@ inline float Tanh(float x) {
 
 // One step of one direction of the LSTM: the gates (input, forget, cell,
 // output) from the character's precomputed input half and the recurrent
-// half, then the new cell and hidden state. On x86-64 it is built twice, for
-// processors with AVX2 and FMA and for any, the loader choosing: this is
-// most of the model's work.
-#if defined(__x86_64__)
-__attribute__((target_clones("arch=x86-64-v3", "default")))
-#endif
+// half, then the new cell and hidden state. Built once for any processor:
+// a copy for newer ones, chosen by the loader, would round differently (so
+// a tied reading could differ between machines), and its resolver runs
+// before ThreadSanitizer is ready, which crashes that build at start.
 void Step(const float* input, const float* recurrent, float* hidden, float* cell) {
   alignas(32) float gates[kGates];
   std::copy_n(input, kGates, gates);
