@@ -16,6 +16,8 @@ struct HanChar {
   bool alone;     // a word of one character
   bool word_end;  // the last character of a longer word
   bool open;      // in a longer word, one the dictionary gives no one reading
+  bool tied;      // in a longer word, one whose tie the dictionary settled by
+                  // the commoner reading
   One one;        // for a 一, what it is (see One)
 };
 

@@ -365,7 +365,7 @@ class Builder {
     std::map<std::u16string, Readings> words;
     std::map<std::u16string, std::uint16_t> word_cost;
     // The characters to which the word list gives more than one reading in
-    // a word, all equally likely: it leaves them open.
+    // a word, all equally likely: it leaves them open, or tied (OpenAt).
     std::map<std::u16string, std::vector<std::uint8_t>> word_open;
     for (const auto& [chars, candidates] : word_candidates_) {
       words[chars] = Choose(chars, candidates, words);
@@ -376,7 +376,7 @@ class Builder {
         const auto alone = corrected_chars_.find(chars[i]);
         if (Tone(words[chars][i]) == '5' ||
             (alone != corrected_chars_.end() && alone->second == words[chars][i])) {
-          word_open[chars][i] = 0;
+          word_open[chars][i] = reading::table::kSettled;
         }
       }
       double weight = 0;
@@ -533,8 +533,9 @@ class Builder {
     return tied ? nullptr : best;
   }
 
-  // For each character of a word, 1 where the word's likeliest readings
-  // differ there and neither of the two is clearly the more common (Tied).
+  // For each character of a word, kOpen where the word's likeliest readings
+  // differ there and neither of the two is clearly the more common (Tied),
+  // kTied where they differ and Choose took the commoner.
   std::vector<std::uint8_t> OpenAt(const std::u16string& chars,
                                    const std::map<Readings, double>& candidates,
                                    const Readings& chosen) const {
@@ -548,7 +549,10 @@ class Builder {
         continue;
       }
       for (std::size_t i = 0; i < readings.size(); ++i) {
-        open[i] = open[i] || (readings[i] != chosen[i] && Tied(chars[i], readings[i], chosen[i]));
+        if (readings[i] != chosen[i] && open[i] != reading::table::kOpen) {
+          open[i] = Tied(chars[i], readings[i], chosen[i]) ? reading::table::kOpen
+                                                           : reading::table::kTied;
+        }
       }
     }
     return open;

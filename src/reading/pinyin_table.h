@@ -43,9 +43,9 @@ class PinyinTable {
   Syllable Find(std::string_view text) const;
 
   // Calls found(length, readings, open, cost) for each word that starts
-  // text, shortest first; open is nonzero for each character the word list
-  // leaves open in the word. In a damaged file a reading may be a syllable the table
-  // does not have, for which Text gives "".
+  // text, shortest first; open tells, for each character of the word, how
+  // settled the word list leaves its reading (table::WordOpen). In a damaged file a reading may be
+  // a syllable the table does not have, for which Text gives "".
   template <typename Found>
   void WordsAt(std::u16string_view text, Found&& found) const;
 

@@ -21,16 +21,21 @@
 //   char16_t word_chars[char_units]
 //   uint16_t word_readings[char_units]      one syllable per character
 //   Reading  readings[reading_count]         likeliest first
-//   uint8_t  word_open[char_units]           1 where the word list gives the
-//                                           word's character more than one
-//                                           reading, equally likely
+//   uint8_t  word_open[char_units]           how settled the word's reading of
+//                                           each character is (WordOpen)
 #pragma once
 
 #include <cstdint>
 
 namespace reading::table {
 
-inline constexpr char kMagic[8] = {'Q', 'L', 'P', 'Y', 'T', 'A', 'B', '5'};
+inline constexpr char kMagic[8] = {'Q', 'L', 'P', 'Y', 'T', 'A', 'B', '6'};
+// How the word list settles a character's reading in a word.
+enum WordOpen : std::uint8_t {
+  kSettled = 0,  // one reading
+  kOpen = 1,     // readings the list ties, each about as common as the other
+  kTied = 2,     // readings the list ties, of which the commoner was taken
+};
 inline constexpr std::uint32_t kCharCount = 0x10000;
 inline constexpr std::uint32_t kSyllableBytes = 8;
 

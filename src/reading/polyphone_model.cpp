@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace reading {
 namespace {
@@ -125,6 +127,14 @@ bool PolyphoneModel::Map() {
   const char* class_text = next(8);
   row_count_ = header.row_count;
   class_count_ = header.class_count;
+  // LogTotal sums every output: it reads the weights unit by unit, so that
+  // each step is one run over all the outputs.
+  output_by_unit_.resize(std::size_t{class_count_} * kHidden);
+  for (std::size_t c = 0; c < class_count_; ++c) {
+    for (std::size_t unit = 0; unit < kHidden; ++unit) {
+      output_by_unit_[unit * class_count_ + c] = output_weights_[c * kHidden + unit];
+    }
+  }
   if (std::any_of(row_of_char_, row_of_char_ + model::kCharCount,
                   [&](std::uint16_t row) { return row >= row_count_; })) {
     return false;
@@ -146,8 +156,7 @@ std::uint16_t PolyphoneModel::Row(char32_t c) const {
   return c < model::kCharCount ? row_of_char_[c] : model::kUnknownRow;
 }
 
-void PolyphoneModel::Score(std::u32string_view text, std::size_t position,
-                           std::span<const std::uint16_t> classes, std::span<float> scores) const {
+PolyphoneModel::Context PolyphoneModel::Read(std::u32string_view text, std::size_t position) const {
   const auto input = [&](std::uint16_t row, int direction) {
     return input_gates_ + (std::size_t{row} * 2 + direction) * kGates;
   };
@@ -165,8 +174,8 @@ void PolyphoneModel::Score(std::u32string_view text, std::size_t position,
     Step(input(Row(text[i]), 1), backward, state[1], cell);
   }
 
-  alignas(32) float layer[kHidden];
-  std::copy_n(hidden_bias_, kHidden, layer);
+  alignas(32) Context layer;
+  std::copy_n(hidden_bias_, kHidden, layer.begin());
   for (std::uint32_t input_unit = 0; input_unit < 2 * kUnits; ++input_unit) {
     const float x = state[input_unit / kUnits][input_unit % kUnits];
     const float* row = hidden_weights_ + input_unit * kHidden;
@@ -177,14 +186,45 @@ void PolyphoneModel::Score(std::u32string_view text, std::size_t position,
   for (float& unit : layer) {
     unit = std::max(unit, 0.0f);
   }
-  for (std::size_t k = 0; k < classes.size(); ++k) {
-    const std::size_t c = classes[k];
-    float score = output_bias_[c];
-    for (std::uint32_t unit = 0; unit < kHidden; ++unit) {
-      score += output_weights_[c * kHidden + unit] * layer[unit];
-    }
-    scores[k] = score;
+  return layer;
+}
+
+float PolyphoneModel::Output(const Context& context, std::size_t c) const {
+  float score = output_bias_[c];
+  for (std::uint32_t unit = 0; unit < kHidden; ++unit) {
+    score += output_weights_[c * kHidden + unit] * context[unit];
   }
+  return score;
+}
+
+void PolyphoneModel::Score(const Context& context, std::span<const std::uint16_t> classes,
+                           std::span<float> scores) const {
+  for (std::size_t k = 0; k < classes.size(); ++k) {
+    scores[k] = Output(context, classes[k]);
+  }
+}
+
+float PolyphoneModel::LogTotal(const Context& context) const {
+  // The sum is taken scaled by the largest output, so that nothing
+  // overflows; most outputs are so far below it that they add nothing a
+  // float keeps, and are not raised.
+  constexpr float kNegligible = -24.0f;
+  std::vector<float> outputs(output_bias_, output_bias_ + class_count_);
+  for (std::size_t unit = 0; unit < kHidden; ++unit) {
+    const float x = context[unit];
+    const float* weights = output_by_unit_.data() + unit * class_count_;
+    for (std::size_t c = 0; c < class_count_; ++c) {
+      outputs[c] += weights[c] * x;
+    }
+  }
+  const float largest = *std::max_element(outputs.begin(), outputs.end());
+  float sum = 0;
+  for (const float output : outputs) {
+    if (output - largest > kNegligible) {
+      sum += std::exp(output - largest);
+    }
+  }
+  return largest + std::log(sum);
 }
 
 }  // namespace reading

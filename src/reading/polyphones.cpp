@@ -16,11 +16,22 @@ constexpr std::size_t kWindow = 3;
 // (的 de5, 和 he2, 还 hai2, 行 xing2).
 constexpr double kSettledShare = 0.9;
 
-// How much likelier, in the model's scores, another reading must be than a
-// lone character's everyday one to replace it: the model's near calls are
-// wrong more often than the everyday reading is. A character that its word
-// leaves open has no everyday reading to keep, and the model decides it.
+// How much likelier, in the model's log-probabilities, another reading must
+// be than the one a character has to replace it: the model's near calls are
+// wrong more often than the everyday reading of a lone character, and much
+// more often than the commoner reading its word list took in a tie. A
+// character that its word leaves open has no reading to keep, and the model
+// decides it.
 constexpr float kAloneMargin = 1.0f;
+constexpr float kTiedMargin = 4.0f;
+
+// The least log-probability, among all the model's outputs, at which a
+// reading the model picks may replace the one a character has: below it
+// (about one chance in five) the network is not sure what the character is
+// in this sentence, and its pick among the character's own readings is a
+// guess. On the benchmark's sentences it never holds back a right change;
+// in short everyday ones it keeps 选择 ze2.
+constexpr float kLeastSure = -1.5f;
 
 }  // namespace
 
@@ -36,7 +47,7 @@ bool PolyphoneStage::Candidates(const HanChar& at, std::vector<std::uint16_t>& c
   classes.clear();
   syllables.clear();
   const std::span<const table::Reading> readings = table_.Readings(at.c);
-  if (!(at.alone || at.open) || readings.size() < 2 || !model_.Knows(at.c) ||
+  if (!(at.alone || at.open || at.tied) || readings.size() < 2 || !model_.Knows(at.c) ||
       readings.front().share >= kSettledShare * table::kShareScale) {
     return false;
   }
@@ -65,15 +76,25 @@ void PolyphoneStage::Decide(HanRun& run, const std::vector<bool>& settled) const
       window.push_back(run[k].c);
     }
     scores.resize(classes.size());
-    model_.Score(window, i - from, classes, scores);
+    const PolyphoneModel::Context context = model_.Read(window, i - from);
+    model_.Score(context, classes, scores);
     const auto best =
         static_cast<std::size_t>(std::max_element(scores.begin(), scores.end()) - scores.begin());
     const auto current = static_cast<std::size_t>(
         std::find(syllables.begin(), syllables.end(), run[i].syllable) - syllables.begin());
-    if (!run[i].alone || current == syllables.size() ||
-        scores[best] - scores[current] > kAloneMargin) {
-      run[i].syllable = syllables[best];
+    if (best == current) {
+      continue;
     }
+    if (current < syllables.size()) {
+      const float margin = run[i].alone ? kAloneMargin : run[i].tied ? kTiedMargin : 0.0f;
+      if (scores[best] - scores[current] <= margin) {
+        continue;
+      }
+      if (scores[best] - model_.LogTotal(context) < kLeastSure) {
+        continue;
+      }
+    }
+    run[i].syllable = syllables[best];
   }
 }
 

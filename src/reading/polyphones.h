@@ -2,7 +2,8 @@
 // that stands as a word of its own, or to which the word list gives more
 // than one reading in its word, and that has more than one reading in use,
 // is read by the polyphone model from the characters around it, choosing
-// only among its own readings.
+// only among its own readings. Where the dictionary already settled such a
+// tie by the commoner reading, the model must be clearly surer to change it.
 #pragma once
 
 #include <vector>
