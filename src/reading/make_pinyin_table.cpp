@@ -699,7 +699,14 @@ class Builder {
       for (std::size_t i = 0; i < chars.size(); ++i) {
         score += Share(chars[i], readings[i]);
       }
-      if (Tone(readings.back()) == '5') {
+      // Of readings tied in the list, the one ending in a neutral tone is
+      // how the word is said (衣服 fu5), but not an ending in erhua: where
+      // the list also gives 儿 its own syllable, it is a word of its own
+      // (女儿 er2, 婴儿 er2); words said only with erhua are listed only so
+      // (哪儿, 一会儿).
+      if (syllables_[readings.back()] == "r5") {
+        score -= 1;
+      } else if (Tone(readings.back()) == '5') {
         score += 1;
       }
       if (prefix != nullptr) {
