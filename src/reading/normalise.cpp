@@ -88,8 +88,9 @@ constexpr Category kCategories[] = {
     // most 是, 为, a colon or spaces between, is a code: digit by digit.
     {"code named by the word before it", kDigit, MatchCodeByContext, SpellCodeByContext},
     // a:b or a-b after 比分, or 以a-b before 胜, 获胜, 取胜, 战胜, 击败, 负,
-    // 落败 or 告负, is a score: a比b. Tried before times, so 比分10:12 is a
-    // score.
+    // 落败 or 告负, or a-b that does not go up between two Chinese names
+    // (主队2-1客队), is a score: a比b. Tried before times, so 比分10:12 is
+    // a score.
     {"score", kDigit, MatchScore, SpellRatio},
     // y/m/d, y-m-d and y.m.d; y/m, and y-m with a two-digit month; the year
     // has four digits, the month is 1-12 and the day 1-31. y.m is a decimal
@@ -114,8 +115,8 @@ constexpr Category kCategories[] = {
     {"generation", kDigit, MatchDecade, SpellDigitsAsDate},
     // a/b that is no date: 1/4 is 四分之一.
     {"fraction", kDigit, MatchFraction, SpellFraction},
-    // a-b before a measure word, % or ℃, a not starting with 0: 3-5个 is
-    // 三到五个.
+    // a-b that goes up, before a measure word, % or ℃, a not starting with
+    // 0: 3-5个 is 三到五个.
     {"range", kDigit, MatchRange, SpellRange},
     // Other groups of digits joined by dashes: a phone number, digit by digit.
     {"digit groups", kDigit, MatchDigitGroups, SpellDigitGroups},

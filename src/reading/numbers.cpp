@@ -31,6 +31,24 @@ Groups DigitGroups(std::u32string_view text, std::u32string_view marks) {
   return groups;
 }
 
+// Whether the number written as the digits a is less than that written as b.
+bool Less(std::u32string_view a, std::u32string_view b) {
+  while (a.size() > 1 && a.front() == U'0') {
+    a.remove_prefix(1);
+  }
+  while (b.size() > 1 && b.front() == U'0') {
+    b.remove_prefix(1);
+  }
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// Whether the two groups of digits of text, a dash between them, go up:
+// 3-5 does, 2-1 and 1-1 do not.
+bool GoesUp(std::u32string_view text) {
+  const std::size_t first = DigitCount(text);
+  return Less(text.substr(0, first), text.substr(first + 1));
+}
+
 // Whether a number may start at the cursor: not in the middle of a run of
 // digits or of a word.
 bool StartsNumber(const Cursor& at) {
@@ -111,7 +129,12 @@ std::size_t MatchScore(const Cursor& at) {
   const std::u32string_view after = at.Rest().substr(groups.length);
   const bool won_by = at[-1] == U'以' && StartsWithAny(after, {U"获胜", U"取胜", U"战胜", U"击败",
                                                                U"胜", U"负", U"落败", U"告负"});
-  return after_score || won_by ? groups.length : 0;
+  // Between two names, a-b that does not go up is no range (ranges go up)
+  // but a score: 主队2-1客队, 湖人108-102勇士, 1-1战平.
+  const std::u32string_view text = at.Rest().substr(0, groups.length);
+  const bool between_names = IsHan(at[-1]) && IsHan(after.empty() ? 0 : after.front()) &&
+                             text.find(U'-') != text.npos && !GoesUp(text);
+  return after_score || won_by || between_names ? groups.length : 0;
 }
 
 std::size_t MatchRatio(const Cursor& at) {
@@ -142,7 +165,8 @@ std::size_t MatchRange(const Cursor& at) {
   const Groups groups = DigitGroups(at.Rest(), U"-");
   const char32_t after = at[static_cast<std::ptrdiff_t>(groups.length)];
   const bool measured = IsHan(after) || after == U'%' || after == U'℃';
-  if (!StartsNumber(at) || at[0] == U'0' || groups.count != 2 || !measured) {
+  if (!StartsNumber(at) || at[0] == U'0' || groups.count != 2 || !measured ||
+      !GoesUp(at.Rest().substr(0, groups.length))) {
     return 0;
   }
   return groups.length + (after == U'%' ? 1 : 0);  // 3-5% is 百分之三到百分之五
