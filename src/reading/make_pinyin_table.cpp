@@ -511,10 +511,11 @@ class Builder {
         }
       }
     }
+    // A character beyond the basic plane has only its Unihan reading, which
+    // may be a syllable no other character uses (𰻞 biang2): it is kept, and
+    // the voice's table of syllables has it.
     for (const auto& [c, syllable] : supplementary_text_) {
-      if (const std::uint16_t s = id(syllable); s != 0) {
-        supplementary_[c] = s;
-      }
+      supplementary_[c] = Intern(syllable);
     }
   }
 
