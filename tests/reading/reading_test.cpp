@@ -186,6 +186,8 @@ TEST_F(ReadingTest, CharactersBeyondTheBasicPlaneAreRead) {
       {u"𠮷野家", "ji2 ye3 jia1"},
       {u"𠀀𪚥", "he1 zhe2"},
       {u"𫖳字", "yun1 zi4"},
+      // A syllable only such a character has (Extension G).
+      {u"𰻞𰻞面", "biang2 biang2 mian4"},
   });
 }
 
