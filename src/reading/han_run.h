@@ -18,6 +18,7 @@ struct HanChar {
   bool open;      // in a longer word, one the dictionary gives no one reading
   bool tied;      // in a longer word, one whose tie the dictionary settled by
                   // the commoner reading
+  bool kept;      // in a longer word, one whose reading is kept by hand
   One one;        // for a 一, what it is (see One)
 };
 

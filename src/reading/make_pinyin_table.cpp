@@ -388,7 +388,7 @@ class Builder {
     for (const auto& [chars, readings] : corrected_words_) {
       words[chars] = readings;
       word_cost.emplace(chars, Cost(1));
-      word_open[chars].assign(chars.size(), 0);
+      word_open[chars].assign(chars.size(), reading::table::kKept);
     }
     // A corrected word also ends the longer words that end with it:
     // 非常漂亮 as 漂亮, but 东西方 is not 东西.
@@ -398,6 +398,8 @@ class Builder {
         if (corrected != corrected_words_.end()) {
           std::copy(corrected->second.begin(), corrected->second.end(),
                     readings.begin() + static_cast<std::ptrdiff_t>(start));
+          std::fill(word_open[chars].begin() + static_cast<std::ptrdiff_t>(start),
+                    word_open[chars].end(), reading::table::kKept);
           break;
         }
       }

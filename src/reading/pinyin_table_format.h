@@ -35,6 +35,7 @@ enum WordOpen : std::uint8_t {
   kSettled = 0,  // one reading
   kOpen = 1,     // readings the list ties, each about as common as the other
   kTied = 2,     // readings the list ties, of which the commoner was taken
+  kKept = 3,     // a reading kept by hand, over the list's
 };
 inline constexpr std::uint32_t kCharCount = 0x10000;
 inline constexpr std::uint32_t kSyllableBytes = 8;

@@ -25,6 +25,15 @@ constexpr double kSettledShare = 0.9;
 constexpr float kAloneMargin = 1.0f;
 constexpr float kTiedMargin = 4.0f;
 
+// The word list, from Taiwan, gives many a rare character in its words the
+// Taiwanese reading (蒸馏 liu4, 悄悄 qiao3) where nothing in the table tells
+// the mainland's apart; running text counts too few uses of such a
+// character to say which reading is common. In a word the list settles, the
+// model, trained on mainland text, may change the reading of such a
+// character only where it is this much surer. Common characters keep their
+// word's reading (放假 jia4, 上当 dang4), as do readings kept by hand.
+constexpr float kRareInWordMargin = 9.0f;
+
 // The least log-probability, among all the model's outputs, at which a
 // reading the model picks may replace the one a character has: below it
 // (about one chance in five) the network is not sure what the character is
@@ -42,12 +51,24 @@ PolyphoneStage::PolyphoneStage(const PinyinTable& table, const PolyphoneModel& m
   }
 }
 
+bool PolyphoneStage::SettledInWord(const HanChar& at) {
+  return !(at.alone || at.open || at.tied || at.kept);
+}
+
+bool PolyphoneStage::NeutralOf(Syllable neutral, Syllable other) const {
+  const std::string_view a = table_.Text(neutral);
+  const std::string_view b = table_.Text(other);
+  return !a.empty() && a.back() == '5' && !b.empty() &&
+         a.substr(0, a.size() - 1) == b.substr(0, b.size() - 1);
+}
+
 bool PolyphoneStage::Candidates(const HanChar& at, std::vector<std::uint16_t>& classes,
                                 std::vector<Syllable>& syllables) const {
   classes.clear();
   syllables.clear();
   const std::span<const table::Reading> readings = table_.Readings(at.c);
-  if (!(at.alone || at.open || at.tied) || readings.size() < 2 || !model_.Knows(at.c) ||
+  if (!(at.alone || at.open || at.tied || (SettledInWord(at) && readings.front().share == 0)) ||
+      readings.size() < 2 || !model_.Knows(at.c) ||
       readings.front().share >= kSettledShare * table::kShareScale) {
     return false;
   }
@@ -85,8 +106,18 @@ void PolyphoneStage::Decide(HanRun& run, const std::vector<bool>& settled) const
     if (best == current) {
       continue;
     }
+    if (SettledInWord(run[i]) &&
+        (current == syllables.size() || NeutralOf(run[i].syllable, syllables[best]))) {
+      // A neutral tone the word list gives its word is how it is
+      // said (衣服 fu5); the model, trained on text read syllable by
+      // syllable, does not know it.
+      continue;
+    }
     if (current < syllables.size()) {
-      const float margin = run[i].alone ? kAloneMargin : run[i].tied ? kTiedMargin : 0.0f;
+      const float margin = run[i].alone  ? kAloneMargin
+                           : run[i].tied ? kTiedMargin
+                           : run[i].open ? 0.0f
+                                         : kRareInWordMargin;
       if (scores[best] - scores[current] <= margin) {
         continue;
       }

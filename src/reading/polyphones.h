@@ -3,7 +3,8 @@
 // than one reading in its word, and that has more than one reading in use,
 // is read by the polyphone model from the characters around it, choosing
 // only among its own readings. Where the dictionary already settled such a
-// tie by the commoner reading, the model must be clearly surer to change it.
+// tie by the commoner reading, or settled the word's reading of a rare
+// character, the model must be clearly surer to change it.
 #pragma once
 
 #include <vector>
@@ -26,6 +27,11 @@ class PolyphoneStage {
   // in the same order; false when c is not open.
   bool Candidates(const HanChar& at, std::vector<std::uint16_t>& classes,
                   std::vector<Syllable>& syllables) const;
+
+  // Whether at is in a longer word that the word list settles.
+  static bool SettledInWord(const HanChar& at);
+  // Whether neutral is the neutral tone of other's syllable: fu5 of fu2.
+  bool NeutralOf(Syllable neutral, Syllable other) const;
 
   const PinyinTable& table_;
   const PolyphoneModel& model_;

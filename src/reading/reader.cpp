@@ -86,13 +86,15 @@ class RunReader {
     chars_.clear();
     for (std::size_t i = 0; i < n;) {
       if (length[i] == 1) {
-        chars_.push_back({run[i], table_.CharReading(run[i]), true, false, false, false, ones[i]});
+        chars_.push_back(
+            {run[i], table_.CharReading(run[i]), true, false, false, false, false, ones[i]});
         ++i;
         continue;
       }
       for (std::size_t k = 0; k < length[i]; ++k) {
         chars_.push_back({run[i + k], readings[i][k], false, k + 1 == length[i],
-                          open_[i][k] == table::kOpen, open_[i][k] == table::kTied, ones[i + k]});
+                          open_[i][k] == table::kOpen, open_[i][k] == table::kTied,
+                          open_[i][k] == table::kKept, ones[i + k]});
       }
       i += length[i];
     }
