@@ -289,9 +289,18 @@ class Builder {
     for (const auto& [c, counts] : usage_) {
       usage[c] = counts;
     }
+    // A neutral tone counted there is the character's in its words (姐姐
+    // jie5, 行李 li5), which the dictionary reads already; alone it has a
+    // full tone. The particles, neutral alone, are kept by hand.
     std::vector<std::uint16_t> char_reading(reading::table::kCharCount, 0);
     for (const auto& [c, weights] : usage) {
-      char_reading[c] = Heaviest(weights);
+      std::map<std::uint16_t, double> full_tones;
+      for (const auto& [syllable, weight] : weights) {
+        if (Tone(syllable) != '5') {
+          full_tones[syllable] = weight;
+        }
+      }
+      char_reading[c] = Heaviest(full_tones.empty() ? weights : full_tones);
     }
     // A character's reading standing alone is the one the word list gives
     // it as a word of its own, where the list clearly prefers one of
@@ -301,6 +310,14 @@ class Builder {
     for (const auto& [c, weights] : char_weights_) {
       if (const auto alone = AloneReading(weights); alone != 0) {
         char_reading[c] = alone;
+      }
+    }
+    // And it is one today's mainland standard gives the character: running
+    // text counted 甚 mostly as shen2, in the 甚么 of older books, which
+    // the standard writes 什么 and reads 甚 only shen4.
+    for (std::uint32_t c = 0; c < reading::table::kCharCount; ++c) {
+      if (char_reading[c] != 0) {
+        char_reading[c] = Mainland(static_cast<char16_t>(c), char_reading[c]);
       }
     }
     for (const auto& [c, syllable] : corrected_chars_) {
