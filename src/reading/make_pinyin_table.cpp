@@ -291,7 +291,8 @@ class Builder {
     }
     // A neutral tone counted there is the character's in its words (姐姐
     // jie5, 行李 li5), which the dictionary reads already; alone it has a
-    // full tone. The particles, neutral alone, are kept by hand.
+    // full tone, the word list's where running text counts none (李 li3).
+    // The particles, neutral alone, are kept by hand.
     std::vector<std::uint16_t> char_reading(reading::table::kCharCount, 0);
     for (const auto& [c, weights] : usage) {
       std::map<std::uint16_t, double> full_tones;
@@ -300,7 +301,10 @@ class Builder {
           full_tones[syllable] = weight;
         }
       }
-      char_reading[c] = Heaviest(full_tones.empty() ? weights : full_tones);
+      const auto listed = char_weights_.find(c);
+      char_reading[c] = Heaviest(!full_tones.empty()             ? full_tones
+                                 : listed != char_weights_.end() ? listed->second
+                                                                 : weights);
     }
     // A character's reading standing alone is the one the word list gives
     // it as a word of its own, where the list clearly prefers one of
@@ -681,6 +685,17 @@ class Builder {
   }
 
   char Tone(std::uint16_t syllable) const { return syllables_[syllable].back(); }
+  // Whether running text counts c read as syllable.
+  bool Counted(char16_t c, std::uint16_t syllable) const {
+    const auto counted = usage_.find(c);
+    return counted != usage_.end() && counted->second.contains(syllable);
+  }
+
+  // The syllable without its tone: "fu" of fu5.
+  std::string_view Letters(std::uint16_t syllable) const {
+    const std::string& text = syllables_[syllable];
+    return std::string_view(text).substr(0, text.size() - 1);
+  }
 
   // The heaviest reading of a word. The word list gives a word that its
   // sources list without a reading every combination of its characters'
@@ -720,13 +735,19 @@ class Builder {
         score += Share(chars[i], readings[i]);
       }
       // Of readings tied in the list, the one ending in a neutral tone is
-      // how the word is said (衣服 fu5), but not an ending in erhua: where
-      // the list also gives 儿 its own syllable, it is a word of its own
-      // (女儿 er2, 婴儿 er2); words said only with erhua are listed only so
-      // (哪儿, 一会儿).
-      if (syllables_[readings.back()] == "r5") {
-        score -= 1;
-      } else if (Tone(readings.back()) == '5') {
+      // how the word is said: the same syllable said lightly (衣服 fu5),
+      // erhua (嗓门儿 r5), or a particle that running text counts (慢慢地
+      // de5). A neutral ending that running text never counts is a
+      // colloquial reading (颜色 se4, not shai5). The words in which 儿 is
+      // a child, said in full (女儿 er2), are kept by hand.
+      const std::uint16_t last = readings.back();
+      const bool lighter =
+          std::any_of(candidates.begin(), candidates.end(), [&](const auto& other) {
+            return other.second >= top && Letters(other.first.back()) == Letters(last) &&
+                   Tone(other.first.back()) != '5';
+          });
+      if (Tone(last) == '5' &&
+          (lighter || syllables_[last] == "r5" || Counted(chars.back(), last))) {
         score += 1;
       }
       if (prefix != nullptr) {

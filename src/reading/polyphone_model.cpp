@@ -220,9 +220,7 @@ float PolyphoneModel::LogTotal(const Context& context) const {
   const float largest = *std::max_element(outputs.begin(), outputs.end());
   float sum = 0;
   for (const float output : outputs) {
-    if (output - largest > kNegligible) {
-      sum += std::exp(output - largest);
-    }
+    sum += output - largest > kNegligible ? Exp(output - largest) : 0.0f;
   }
   return largest + std::log(sum);
 }

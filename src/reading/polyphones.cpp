@@ -23,7 +23,7 @@ constexpr double kSettledShare = 0.9;
 // character that its word leaves open has no reading to keep, and the model
 // decides it.
 constexpr float kAloneMargin = 1.0f;
-constexpr float kTiedMargin = 4.0f;
+constexpr float kTiedMargin = 6.5f;
 
 // The word list, from Taiwan, gives many a rare character in its words the
 // Taiwanese reading (蒸馏 liu4, 悄悄 qiao3) where nothing in the table tells
@@ -31,8 +31,13 @@ constexpr float kTiedMargin = 4.0f;
 // character to say which reading is common. In a word the list settles, the
 // model, trained on mainland text, may change the reading of such a
 // character only where it is this much surer. Common characters keep their
-// word's reading (放假 jia4, 上当 dang4), as do readings kept by hand.
+// word's reading (放假 jia4, 上当 dang4), as do readings kept by hand. Rare
+// is a character whose readings running text counts too few times, and
+// which the word list weighs as little as 馏, 艮 or 悄 (a cost of the
+// table's at least kRareCost); 载, 塞 and 假 are commoner (载入 zai3, 阻塞
+// se4, 产假 jia4).
 constexpr float kRareInWordMargin = 9.0f;
+constexpr std::uint16_t kRareCost = 1130;
 
 // The least log-probability, among all the model's outputs, at which a
 // reading the model picks may replace the one a character has: below it
@@ -55,6 +60,11 @@ bool PolyphoneStage::SettledInWord(const HanChar& at) {
   return !(at.alone || at.open || at.tied || at.kept);
 }
 
+bool PolyphoneStage::Rare(char32_t c) const {
+  const std::span<const table::Reading> readings = table_.Readings(c);
+  return !readings.empty() && readings.front().share == 0 && table_.CharCost(c) >= kRareCost;
+}
+
 bool PolyphoneStage::NeutralOf(Syllable neutral, Syllable other) const {
   const std::string_view a = table_.Text(neutral);
   const std::string_view b = table_.Text(other);
@@ -67,7 +77,7 @@ bool PolyphoneStage::Candidates(const HanChar& at, std::vector<std::uint16_t>& c
   classes.clear();
   syllables.clear();
   const std::span<const table::Reading> readings = table_.Readings(at.c);
-  if (!(at.alone || at.open || at.tied || (SettledInWord(at) && readings.front().share == 0)) ||
+  if (!(at.alone || at.open || at.tied || (SettledInWord(at) && Rare(at.c))) ||
       readings.size() < 2 || !model_.Knows(at.c) ||
       readings.front().share >= kSettledShare * table::kShareScale) {
     return false;

@@ -30,6 +30,8 @@ class PolyphoneStage {
 
   // Whether at is in a longer word that the word list settles.
   static bool SettledInWord(const HanChar& at);
+  // Whether c is a rare character (see kRareCost).
+  bool Rare(char32_t c) const;
   // Whether neutral is the neutral tone of other's syllable: fu5 of fu2.
   bool NeutralOf(Syllable neutral, Syllable other) const;
 
