@@ -1,8 +1,9 @@
 // A small trained network that reads a polyphonic character from the
 // characters around it: a bidirectional LSTM of 32 units each way over the
 // characters, then two dense layers, one output per reading it knows. The
-// stage that uses it asks only about the characters the dictionary leaves
-// open, over a bounded window, and only among the character's own readings.
+// stage that uses it (polyphones.h) asks only about the characters the
+// dictionary leaves open or settles weakly, over a bounded window, and only
+// among the character's own readings.
 #pragma once
 
 #include <array>
