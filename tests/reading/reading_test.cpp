@@ -127,6 +127,24 @@ TEST_F(ReadingTest, PolyphonesStandingAloneAreReadFromTheirContext) {
   });
 }
 
+// A character with nothing around it takes the reading today's standard
+// gives it standing alone: the model, with no context to read, keeps it
+// (丁 was zheng1, 冒 mo4, 绿 lu4), running text's counts of its readings in
+// older words do not decide it (甚 shen2 of 甚么), nor do the neutral tones
+// it has in its words (姐姐 jie5, 行李 li5).
+TEST_F(ReadingTest, LoneCharactersTakeTheStandardReading) {
+  ExpectReadings({
+      {u"丁", "ding1"},
+      {u"冒", "mao4"},
+      {u"绿", "lv4"},
+      {u"缩", "suo1"},
+      {u"沿", "yan2"},
+      {u"甚", "shen4"},
+      {u"姐", "jie3"},
+      {u"李", "li3"},
+  });
+}
+
 // The everyday sentences of everyday_cases.tsv, each read as a speaker
 // expects; those marked open are reported until they are read right.
 TEST_F(ReadingTest, EverydaySentencesReadAsASpeakerExpects) {
