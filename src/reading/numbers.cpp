@@ -130,7 +130,7 @@ std::size_t MatchScore(const Cursor& at) {
   const bool won_by = at[-1] == U'以' && StartsWithAny(after, {U"获胜", U"取胜", U"战胜", U"击败",
                                                                U"胜", U"负", U"落败", U"告负"});
   // Between two names, a-b that does not go up is no range (ranges go up)
-  // but a score: 主队2-1客队, 湖人108-102勇士, 1-1战平.
+  // but a score: 主队2-1客队, 湖人108-102勇士, 双方1-1战平.
   const std::u32string_view text = at.Rest().substr(0, groups.length);
   const bool between_names = IsHan(at[-1]) && IsHan(after.empty() ? 0 : after.front()) &&
                              text.find(U'-') != text.npos && !GoesUp(text);
