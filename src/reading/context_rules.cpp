@@ -35,6 +35,14 @@ constexpr std::u32string_view kPersons = U"我你您他她咱";
 // What comes before 地 as land (这块地, 那片地) rather than as a particle.
 constexpr std::u32string_view kBeforeLand = U"块片亩这那些";
 
+// Instruments played by plucking or striking keys: 弹吉他, 弹古筝.
+constexpr std::u32string_view kInstruments = U"琴钢吉琵古";
+
+// Words of degree before an adjective: 很薄.
+constexpr std::u32string_view kDegrees = U"很太真好更挺最越";
+// What follows measuring as a verb: 量一下, 量了.
+constexpr std::u32string_view kAfterMeasuring = U"一了过";
+
 // The first row that fits decides.
 constexpr ContextRule kRules[] = {
     // A line, counted: 一行字.
@@ -48,6 +56,12 @@ constexpr ContextRule kRules[] = {
     {U'为', "wei4", Standing::kAloneOrOpen, U"", U"", false, false, true, kPersons},
     // After an adverb of two characters or more: 快乐地玩耍, 慢慢地.
     {U'地', "de5", Standing::kAlone, U"", kBeforeLand, true, true, true},
+    // Playing an instrument, not a bullet: 弹吉他.
+    {U'弹', "tan2", Standing::kAloneOrWordEnd, U"", U"", false, false, true, kInstruments},
+    // Thin, said as an everyday adjective: 很薄.
+    {U'薄', "bao2", Standing::kAloneOrWordEnd, kDegrees, U"", false, true, false},
+    // To measure: 量一下体温.
+    {U'量', "liang2", Standing::kAlone, U"", U"", false, false, true, kAfterMeasuring},
 };
 
 bool Fits(const ContextRule& rule, const HanRun& run, std::size_t i) {

@@ -46,8 +46,8 @@ void ChangeTones(const PinyinTable& table, HanRun& run) {
       Set(table, run[i], after == 0 ? "yi1" : changed);  // 一百, 1个, whatever words are found
     } else if (repeated) {
       Set(table, run[i], "yi5");
-    } else if (after == 0 || run[i].word_end) {
-      Set(table, run[i], "yi1");  // 统一, 第一, and at a pause
+    } else if (after == 0 || run[i].word_end || before == U'第') {
+      Set(table, run[i], "yi1");  // 统一, 第一名, and at a pause
     } else {
       Set(table, run[i], changed);
     }

@@ -112,6 +112,12 @@ TEST_F(ReadingTest, PolyphonesTakeTheReadingTheirWordGivesThem) {
       {u"这块地很大", "zhe4 kuai4 di4 hen3 da4"},
       {u"非常漂亮", "fei1 chang2 piao4 liang5"},
       {u"东西方", "dong1 xi1 fang1"},
+      {u"弹古筝", "tan2 gu3 zheng1"},
+      {u"子弹", "zi3 dan4"},
+      {u"衣服太薄了", "yi1 fu5 tai4 bao2 le5"},
+      {u"单薄", "dan1 bo2"},
+      {u"量一下", "liang2 yi2 xia4"},
+      {u"质量一般", "zhi4 liang4 yi4 ban1"},
   });
 }
 
@@ -217,6 +223,7 @@ TEST_F(ReadingTest, YiAndBuChangeToneAsSpokenAndParticlesAreNeutral) {
       {u"一起", "yi4 qi3"},
       {u"一天", "yi4 tian1"},
       {u"第一", "di4 yi1"},
+      {u"第一次见面", "di4 yi1 ci4 jian4 mian4"},
       {u"统一的标准", "tong3 yi1 de5 biao1 zhun3"},
       {u"看一看", "kan4 yi5 kan4"},
       {u"是不是", "shi4 bu5 shi4"},
