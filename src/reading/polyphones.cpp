@@ -6,10 +6,16 @@
 namespace reading {
 namespace {
 
-// The characters on each side of an open character that the model reads:
-// the words next to it, and a bound on the work per character. More context
-// reads no better, the benchmark's sentences show.
-constexpr std::size_t kWindow = 3;
+// The characters on each side of an open character that the model reads,
+// within its sentence and across its punctuation, as the network was
+// trained: more reads no better on the benchmark's sentences, and fewer,
+// or only the run between two marks, worse.
+constexpr std::size_t kReach = 8;
+
+// The marks that end a sentence. The network learnt from sentences that
+// end in one, and reads a sentence's last word badly without it (越来越少
+// as shao4): a text that stops without one is read as if it ended in 。.
+constexpr std::u32string_view kSentenceEnds = U"。！？!?\n";
 
 // A reading this common in running text is taken without asking the
 // model: the character's other readings are too rare to be worth its cost
@@ -36,7 +42,7 @@ constexpr float kTiedMargin = 6.5f;
 // which the word list weighs as little as 馏, 艮 or 悄 (a cost of the
 // table's at least kRareCost); 载, 塞 and 假 are commoner (载入 zai3, 阻塞
 // se4, 产假 jia4).
-constexpr float kRareInWordMargin = 9.0f;
+constexpr float kRareInWordMargin = 6.0f;
 constexpr std::uint16_t kRareCost = 1130;
 
 // The least log-probability, among all the model's outputs, at which a
@@ -91,7 +97,8 @@ bool PolyphoneStage::Candidates(const HanChar& at, std::vector<std::uint16_t>& c
   return classes.size() >= 2;
 }
 
-void PolyphoneStage::Decide(HanRun& run, const std::vector<bool>& settled) const {
+void PolyphoneStage::Decide(HanRun& run, const std::vector<bool>& settled,
+                            std::u32string_view text, std::size_t begin) const {
   std::vector<std::uint16_t> classes;
   std::vector<Syllable> syllables;
   std::vector<float> scores;
@@ -100,14 +107,22 @@ void PolyphoneStage::Decide(HanRun& run, const std::vector<bool>& settled) const
     if (settled[i] || !Candidates(run[i], classes, syllables)) {
       continue;
     }
-    const std::size_t from = i - std::min(i, kWindow);
-    const std::size_t to = std::min(run.size(), i + kWindow + 1);
-    window.clear();
-    for (std::size_t k = from; k < to; ++k) {
-      window.push_back(run[k].c);
+    const std::size_t at = begin + i;
+    std::size_t from = at;
+    while (from > 0 && at - from < kReach && kSentenceEnds.find(text[from - 1]) == text.npos) {
+      --from;
+    }
+    std::size_t to = at + 1;
+    bool ended = false;
+    while (!ended && to < text.size() && to - at <= kReach) {
+      ended = kSentenceEnds.find(text[to++]) != text.npos;
+    }
+    window.assign(text.substr(from, to - from));
+    if (to == text.size() && !ended) {
+      window.push_back(U'。');
     }
     scores.resize(classes.size());
-    const PolyphoneModel::Context context = model_.Read(window, i - from);
+    const PolyphoneModel::Context context = model_.Read(window, at - from);
     model_.Score(context, classes, scores);
     const auto best =
         static_cast<std::size_t>(std::max_element(scores.begin(), scores.end()) - scores.begin());

@@ -7,6 +7,8 @@
 // character, the model must be clearly surer to change it.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "han_run.h"
@@ -19,8 +21,10 @@ class PolyphoneStage {
   PolyphoneStage(const PinyinTable& table, const PolyphoneModel& model);
 
   // Gives each open character of run that is not yet settled the reading
-  // the model finds likeliest.
-  void Decide(HanRun& run, const std::vector<bool>& settled) const;
+  // the model finds likeliest in its sentence. The run stands at begin of
+  // text, the whole text being read, its characters there as read.
+  void Decide(HanRun& run, const std::vector<bool>& settled, std::u32string_view text,
+              std::size_t begin) const;
 
  private:
   // The model's outputs for c's readings, into classes, with the syllables

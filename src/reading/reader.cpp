@@ -1,6 +1,9 @@
 #include "reader.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "context_rules.h"
@@ -19,35 +22,43 @@ class RunReader {
             const Simplifier* simplifier, Units& out)
       : table_(table), polyphones_(polyphones), simplifier_(simplifier), out_(out) {}
 
-  // ones[i] tells what run[i] is when it is a 一 (see One).
-  void Read(std::u32string_view run, const std::vector<One>& ones) {
-    // Traditional text is read as its Simplified form, which the
-    // dictionary's words are written in: 銀行 as 银行. Text with no
-    // character of Traditional text alone is taken as Simplified already,
-    // since converting would change it (乾隆 is not 干隆).
-    if (simplifier_ != nullptr && std::any_of(run.begin(), run.end(), [&](char32_t c) {
+  // Traditional text is read as its Simplified form, which the
+  // dictionary's words are written in: 銀行 as 银行. A run with no
+  // character of Traditional text alone is taken as Simplified already,
+  // since converting would change it (乾隆 is not 干隆). Converts the run
+  // at [begin, end) of text in place.
+  void Simplify(std::u32string& text, std::size_t begin, std::size_t end) const {
+    const std::u32string_view run = std::u32string_view(text).substr(begin, end - begin);
+    if (simplifier_ == nullptr || std::none_of(run.begin(), run.end(), [&](char32_t c) {
           return simplifier_->IsTraditionalOnly(c);
         })) {
-      simplified_ = simplifier_->Convert(run);
-      // Some rare characters simplify to ones beyond what the table reads
-      // (頵 to U+2B5B3); they keep the reading of their Traditional form.
-      for (std::size_t i = 0; i < run.size(); ++i) {
-        if (table_.CharReading(simplified_[i]) == 0) {
-          simplified_[i] = run[i];
-        }
-      }
-      run = simplified_;
+      return;
     }
-    Segment(run, ones);
+    const std::u32string simplified = simplifier_->Convert(run);
+    // Some rare characters simplify to ones beyond what the table reads
+    // (頵 to U+2B5B3); they keep the reading of their Traditional form.
+    for (std::size_t i = 0; i < simplified.size(); ++i) {
+      if (table_.CharReading(simplified[i]) != 0) {
+        text[begin + i] = simplified[i];
+      }
+    }
+  }
+
+  // Reads the run at [begin, end) of text, the whole text being read, as
+  // Simplify left it; ones[i] tells what text[i] is when it is a 一 (see
+  // One).
+  void Read(std::u32string_view text, std::size_t begin, std::size_t end,
+            const std::vector<One>& ones) {
+    Segment(text.substr(begin, end - begin), std::span(ones).subspan(begin, end - begin));
     settled_.assign(chars_.size(), false);
     ApplyContextRules(table_, chars_, settled_);
     if (polyphones_ != nullptr) {
-      polyphones_->Decide(chars_, settled_);
+      polyphones_->Decide(chars_, settled_, text, begin);
     }
     ChangeTones(table_, chars_);
     for (const HanChar& c : chars_) {
-      if (const std::string_view text = table_.Text(c.syllable); !text.empty()) {
-        out_.push_back({UnitKind::kSyllable, std::string(text)});
+      if (const std::string_view syllable = table_.Text(c.syllable); !syllable.empty()) {
+        out_.push_back({UnitKind::kSyllable, std::string(syllable)});
       }
     }
   }
@@ -55,7 +66,7 @@ class RunReader {
  private:
   // The likeliest words that cover the run (the least total cost), the
   // longer first word among equals, each with the reading the table gives.
-  void Segment(std::u32string_view run, const std::vector<One>& ones) {
+  void Segment(std::u32string_view run, std::span<const One> ones) {
     // The dictionary's words are all of the basic plane.
     units_.clear();
     for (const char32_t c : run) {
@@ -104,7 +115,6 @@ class RunReader {
   const PolyphoneStage* polyphones_;
   const Simplifier* simplifier_;
   Units& out_;
-  std::u32string simplified_;
   std::u16string units_;
   HanRun chars_;
   std::vector<bool> settled_;
@@ -146,49 +156,80 @@ Reader::Reader(const PinyinTable& table, const PolyphoneModel* model, const Simp
 
 Units Reader::Read(std::u16string_view text) const {
   const Normalised spans = Normalise(text);
-  Units units;
-  RunReader han(table_, polyphones_ ? &*polyphones_ : nullptr, simplifier_, units);
-  // Chinese text and the words of numbers, dates, money and units read as
-  // one run, so that 2个 segments as 两个; signs and Latin words part runs.
-  std::u32string run;
-  std::vector<One> ones;
-  run.reserve(spans.Text().size());
-  ones.reserve(spans.Text().size());
-  const auto read_run = [&] {
-    if (!run.empty()) {
-      han.Read(run, ones);
-      run.clear();
-      ones.clear();
+  // What is read, in order, each at [begin, end) of the spans' text: runs
+  // of Chinese text and of the words of numbers, dates, money and units,
+  // which read as one run so that 2个 segments as 两个 (signs and Latin
+  // words part runs); Latin words; pauses.
+  struct Piece {
+    SpanKind kind;  // kChinese for a run
+    std::size_t begin;
+    std::size_t end;
+  };
+  std::vector<Piece> pieces;
+  std::vector<One> ones(spans.Text().size(), One::kInText);
+  std::size_t at = 0;
+  std::size_t run_begin = 0;
+  const auto end_run = [&](std::size_t end) {
+    if (end > run_begin) {
+      pieces.push_back({SpanKind::kChinese, run_begin, end});
     }
+    run_begin = end;
   };
   for (std::size_t s = 0; s < spans.size(); ++s) {
     const Span span = spans[s];
+    const std::size_t begin = at;
+    at += span.said.size();
     switch (span.kind) {
       case SpanKind::kLatin:
-        read_run();
-        units.push_back({UnitKind::kLatin, std::string(span.said.begin(), span.said.end())});
-        break;
       case SpanKind::kPause:
-        read_run();
-        AddPause(units);
+        end_run(begin);
+        pieces.push_back({span.kind, begin, at});
+        run_begin = at;
         break;
       case SpanKind::kGap:
-        read_run();
+        end_run(begin);
+        run_begin = at;
         break;
       default:
         if (span.kind == SpanKind::kSymbol) {
-          read_run();
+          end_run(begin);
         }
         for (std::size_t i = 0; i < span.said.size(); ++i) {
-          run.push_back(span.said[i]);
-          ones.push_back(span.said[i] == U'一' ? OneIn(span, i) : One::kInText);
+          if (span.said[i] == U'一') {
+            ones[begin + i] = OneIn(span, i);
+          }
         }
         if (span.kind == SpanKind::kSymbol) {
-          read_run();
+          end_run(at);
         }
     }
   }
-  read_run();
+  end_run(at);
+
+  Units units;
+  RunReader han(table_, polyphones_ ? &*polyphones_ : nullptr, simplifier_, units);
+  // Every run is simplified before any is read, so that the polyphone
+  // model reads the runs after a character as they are read too.
+  std::u32string said = spans.Text();
+  for (const Piece& piece : pieces) {
+    if (piece.kind == SpanKind::kChinese) {
+      han.Simplify(said, piece.begin, piece.end);
+    }
+  }
+  for (const Piece& piece : pieces) {
+    switch (piece.kind) {
+      case SpanKind::kChinese:
+        han.Read(said, piece.begin, piece.end, ones);
+        break;
+      case SpanKind::kLatin:
+        units.push_back(
+            {UnitKind::kLatin, std::string(said.begin() + static_cast<std::ptrdiff_t>(piece.begin),
+                                           said.begin() + static_cast<std::ptrdiff_t>(piece.end))});
+        break;
+      default:
+        AddPause(units);
+    }
+  }
   while (!units.empty() && units.back().kind == UnitKind::kPause) {
     units.pop_back();
   }
