@@ -58,6 +58,15 @@ constexpr double kTiedShare = 0.5;
 // reading standing alone.
 constexpr double kAlonePreference = 2.0;
 
+// Of a word's readings, those the list weighs alike are told apart by how
+// often running text reads each character so: the list, from Taiwan, ties
+// 夹 jia1 and jia2 and 藏 cang2 and zang4 in their words, where the mainland
+// says 夹子 jia1 and 藏有 cang2. Scores this close are even.
+constexpr double kEven = 1e-9;
+
+// Words of place that follow a noun: 箱子里, 桌子上.
+constexpr std::u16string_view kPlaceWords = u"里上下中内外前后边旁";
+
 // Decodes well-formed UTF-8 holding only characters of the basic plane;
 // false for anything else.
 bool DecodeBmp(std::string_view text, std::u16string& out) {
@@ -390,6 +399,7 @@ class Builder {
     std::map<std::u16string, std::vector<std::uint8_t>> word_open;
     for (const auto& [chars, candidates] : word_candidates_) {
       words[chars] = Choose(chars, candidates, words);
+      KeepNeutralOfPlace(chars, words);
       // Where Choose settled a tie by a neutral tone or a reading kept by
       // hand, the character is settled.
       word_open[chars] = OpenAt(chars, candidates, words[chars]);
@@ -542,6 +552,26 @@ class Builder {
     }
   }
 
+  // A word and a place word after it keeps the word's neutral tones: the
+  // list reads 箱子里 zi3, where 箱子 is zi5. Only before a place word, since
+  // a longer word may be another word (东西方 is not 东西).
+  void KeepNeutralOfPlace(const std::u16string& chars,
+                          std::map<std::u16string, Readings>& words) const {
+    if (chars.size() < 3 || kPlaceWords.find(chars.back()) == std::u16string_view::npos) {
+      return;
+    }
+    const auto shorter = words.find(chars.substr(0, chars.size() - 1));
+    if (shorter == words.end()) {
+      return;
+    }
+    Readings& readings = words[chars];
+    for (std::size_t i = 0; i < shorter->second.size(); ++i) {
+      if (Tone(shorter->second[i]) == '5' && Letters(shorter->second[i]) == Letters(readings[i])) {
+        readings[i] = shorter->second[i];
+      }
+    }
+  }
+
   // A word's one likeliest reading in the list; null where several tie.
   static const Readings* Likeliest(const std::map<Readings, double>& candidates) {
     const Readings* best = nullptr;
@@ -641,6 +671,22 @@ class Builder {
                          : !close_in_text && (Share(c, a) > Share(c, b)) != (count(a) > count(b));
   }
 
+  // The share of c's uses with a full tone that running text counts read
+  // as syllable; 0 where it counts none. Neutral tones have their own rule
+  // in Choose.
+  double TextShare(char16_t c, std::uint16_t syllable) const {
+    const auto counted = usage_.find(c);
+    if (counted == usage_.end() || Tone(syllable) == '5') {
+      return 0;
+    }
+    double total = 0;
+    for (const auto& [s, count] : counted->second) {
+      total += Tone(s) == '5' ? 0 : count;
+    }
+    const auto found = counted->second.find(syllable);
+    return total > 0 && found != counted->second.end() ? found->second / total : 0;
+  }
+
   // The share of c's uses read as syllable.
   double Share(char16_t c, std::uint16_t syllable) const {
     const auto it = char_weights_.find(c);
@@ -726,13 +772,16 @@ class Builder {
     }
     const Readings* best = nullptr;
     double best_score = -1;
+    double best_in_text = -1;
     for (const auto& [readings, weight] : candidates) {
       if (weight < top) {
         continue;
       }
       double score = 0;
+      double in_text = 0;
       for (std::size_t i = 0; i < chars.size(); ++i) {
         score += Share(chars[i], readings[i]);
+        in_text += TextShare(chars[i], readings[i]);
       }
       // Of readings tied in the list, the one ending in a neutral tone is
       // how the word is said: the same syllable said lightly (衣服 fu5),
@@ -769,8 +818,10 @@ class Builder {
           score += 1;
         }
       }
-      if (score > best_score) {
+      // Running text tells apart only what the list leaves even.
+      if (score > best_score + kEven || (score >= best_score - kEven && in_text > best_in_text)) {
         best_score = score;
+        best_in_text = in_text;
         best = &readings;
       }
     }
