@@ -10,6 +10,7 @@ enum class Standing {
   kAlone,           // a word of its own
   kAloneOrWordEnd,  // a word of its own or the end of a longer one
   kAloneOrOpen,     // a word of its own or one its word leaves open
+  kAloneOrWordStart,  // a word of its own or the start of a longer one
 };
 
 // A character's reading where its context fits. An empty set of
@@ -43,6 +44,9 @@ constexpr std::u32string_view kDegrees = U"很太真好更挺最越";
 // What follows measuring as a verb: 量一下, 量了.
 constexpr std::u32string_view kAfterMeasuring = U"一了过";
 
+// What follows nailing or spreading something somewhere: 钉在墙上, 铺满.
+constexpr std::u32string_view kAfterPlacing = U"在上进住牢满开平好成";
+
 // The first row that fits decides.
 constexpr ContextRule kRules[] = {
     // A line, counted: 一行字.
@@ -62,12 +66,18 @@ constexpr ContextRule kRules[] = {
     {U'薄', "bao2", Standing::kAloneOrWordEnd, kDegrees, U"", false, true, false},
     // To measure: 量一下体温.
     {U'量', "liang2", Standing::kAlone, U"", U"", false, false, true, kAfterMeasuring},
+    // To nail and to spread, not a nail or a shop: 钉在墙上, 铺上桌布. The
+    // word list has 钉在 and 铺满 as words, read as the nail and the shop.
+    {U'钉', "ding4", Standing::kAloneOrWordStart, U"", U"", false, false, true, kAfterPlacing},
+    {U'铺', "pu1", Standing::kAloneOrWordStart, U"", U"", false, false, true, kAfterPlacing},
 };
 
 bool Fits(const ContextRule& rule, const HanRun& run, std::size_t i) {
   const HanChar& at = run[i];
+  const bool word_start = !at.alone && !at.kept && (i == 0 || run[i - 1].alone || run[i - 1].word_end);
   const bool standing = at.alone || (rule.standing == Standing::kAloneOrWordEnd && at.word_end) ||
-                        (rule.standing == Standing::kAloneOrOpen && at.open);
+                        (rule.standing == Standing::kAloneOrOpen && at.open) ||
+                        (rule.standing == Standing::kAloneOrWordStart && word_start);
   const char32_t before = i > 0 ? run[i - 1].c : 0;
   const char32_t after = i + 1 < run.size() ? run[i + 1].c : 0;
   return at.c == rule.c && standing && (!rule.needs_before || i > 0) &&
