@@ -25,6 +25,7 @@ struct ContextRule {
   bool needs_before;                // something comes before, in the run
   bool needs_after;                 // something comes after, in the run
   std::u32string_view after = U"";  // the character after is one of these
+  bool last = false;                // nothing comes after, in the run
 };
 
 // Counts before a measure word (一行字, 两行).
@@ -66,6 +67,9 @@ constexpr ContextRule kRules[] = {
     {U'薄', "bao2", Standing::kAloneOrWordEnd, kDegrees, U"", false, true, false},
     // To measure: 量一下体温.
     {U'量', "liang2", Standing::kAlone, U"", U"", false, false, true, kAfterMeasuring},
+    // Particles at the end of what is said: 好吃哦, 做好哩.
+    {U'哦', "o5", Standing::kAlone, U"", U"", false, true, false, U"", true},
+    {U'哩', "li5", Standing::kAlone, U"", U"", false, true, false, U"", true},
     // To nail and to spread, not a nail or a shop: 钉在墙上, 铺上桌布. The
     // word list has 钉在 and 铺满 as words, read as the nail and the shop.
     {U'钉', "ding4", Standing::kAloneOrWordStart, U"", U"", false, false, true, kAfterPlacing},
@@ -85,7 +89,8 @@ bool Fits(const ContextRule& rule, const HanRun& run, std::size_t i) {
          (rule.before.empty() || (before != 0 && rule.before.find(before) != rule.before.npos)) &&
          (before == 0 || rule.not_before.find(before) == rule.not_before.npos) &&
          (!rule.after_longer_word || (i > 0 && run[i - 1].word_end)) &&
-         (rule.after.empty() || (after != 0 && rule.after.find(after) != rule.after.npos));
+         (rule.after.empty() || (after != 0 && rule.after.find(after) != rule.after.npos)) &&
+         (!rule.last || after == 0);
 }
 
 }  // namespace
