@@ -48,6 +48,9 @@ constexpr std::u32string_view kAfterMeasuring = U"一了过";
 // What follows nailing or spreading something somewhere: 钉在墙上, 铺满.
 constexpr std::u32string_view kAfterPlacing = U"在上进住牢满开平好成";
 
+// What follows sewing: 缝好, 缝补.
+constexpr std::u32string_view kAfterSewing = U"好上补合制起在了过";
+
 // The first row that fits decides.
 constexpr ContextRule kRules[] = {
     // A line, counted: 一行字.
@@ -74,6 +77,8 @@ constexpr ContextRule kRules[] = {
     // word list has 钉在 and 铺满 as words, read as the nail and the shop.
     {U'钉', "ding4", Standing::kAloneOrWordStart, U"", U"", false, false, true, kAfterPlacing},
     {U'铺', "pu1", Standing::kAloneOrWordStart, U"", U"", false, false, true, kAfterPlacing},
+    // To sew, not a seam: 缝好, 缝上扣子.
+    {U'缝', "feng2", Standing::kAloneOrWordStart, U"", U"", false, false, true, kAfterSewing},
 };
 
 bool Fits(const ContextRule& rule, const HanRun& run, std::size_t i) {

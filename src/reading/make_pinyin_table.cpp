@@ -719,6 +719,13 @@ class Builder {
         return standard;
       }
     }
+    // Unless it is the character's customary reading by Unihan: today's
+    // standard lists 忒 only as tui1, "too", but 忒 is mostly the te4 of
+    // names from Greek (阿佛洛狄忒).
+    if (const auto customary = unihan_reading_.find(c);
+        customary != unihan_reading_.end() && customary->second == syllable) {
+      return syllable;
+    }
     return found->second.front();
   }
 
