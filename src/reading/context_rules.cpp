@@ -32,8 +32,8 @@ struct ContextRule {
 constexpr std::u32string_view kCounts = U"一二两三四五六七八九十几每";
 // Who must do something: 我得走了.
 constexpr std::u32string_view kSubjects = U"我你他她它咱您们还就也都总";
-// Who something is done for: 为他高兴, 为我们着想.
-constexpr std::u32string_view kPersons = U"我你您他她咱";
+// Who something is done for: 为他高兴, 为我们着想, 为别人.
+constexpr std::u32string_view kPersons = U"我你您他她咱别";
 // What comes before 地 as land (这块地, 那片地) rather than as a particle.
 constexpr std::u32string_view kBeforeLand = U"块片亩这那些";
 

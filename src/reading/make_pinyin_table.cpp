@@ -560,9 +560,13 @@ class Builder {
     if (chars.size() < 3 || kPlaceWords.find(chars.back()) == std::u16string_view::npos) {
       return;
     }
-    const auto shorter = words.find(chars.substr(0, chars.size() - 1));
-    if (shorter == words.end()) {
-      return;
+    const std::u16string head = chars.substr(0, chars.size() - 1);
+    auto shorter = corrected_words_.find(head);
+    if (shorter == corrected_words_.end()) {
+      shorter = words.find(head);
+      if (shorter == words.end()) {
+        return;
+      }
     }
     Readings& readings = words[chars];
     for (std::size_t i = 0; i < shorter->second.size(); ++i) {
@@ -570,6 +574,16 @@ class Builder {
         readings[i] = shorter->second[i];
       }
     }
+  }
+
+  // Whether two readings of a word have neutral tones at the same places.
+  bool SameNeutrals(const Readings& a, const Readings& b) const {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if ((Tone(a[i]) == '5') != (Tone(b[i]) == '5')) {
+        return false;
+      }
+    }
+    return true;
   }
 
   // A word's one likeliest reading in the list; null where several tie.
@@ -719,13 +733,6 @@ class Builder {
         return standard;
       }
     }
-    // Unless it is the character's customary reading by Unihan: today's
-    // standard lists 忒 only as tui1, "too", but 忒 is mostly the te4 of
-    // names from Greek (阿佛洛狄忒).
-    if (const auto customary = unihan_reading_.find(c);
-        customary != unihan_reading_.end() && customary->second == syllable) {
-      return syllable;
-    }
     return found->second.front();
   }
 
@@ -825,8 +832,11 @@ class Builder {
           score += 1;
         }
       }
-      // Running text tells apart only what the list leaves even.
-      if (score > best_score + kEven || (score >= best_score - kEven && in_text > best_in_text)) {
+      // Running text tells apart only what the list leaves even, between
+      // full tones: it does not count the neutral tones of words.
+      const bool even = best != nullptr && std::abs(score - best_score) <= kEven &&
+                        SameNeutrals(readings, *best);
+      if (even ? in_text > best_in_text + kEven : score > best_score) {
         best_score = score;
         best_in_text = in_text;
         best = &readings;
