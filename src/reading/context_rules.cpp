@@ -51,6 +51,13 @@ constexpr std::u32string_view kAfterPlacing = U"在上进住牢满开平好成";
 // What follows sewing: 缝好, 缝补.
 constexpr std::u32string_view kAfterSewing = U"好上补合制起在了过";
 
+// What is ladled out: 盛饭, 盛一碗汤.
+constexpr std::u32string_view kLadled = U"饭汤米粥菜碗";
+// Where something scattered goes: 撒上糖, 撒在地里.
+constexpr std::u32string_view kAfterScattering = U"上在满入进遍到";
+// Who is coaxed: 哄孩子睡觉, 哄他开心.
+constexpr std::u32string_view kCoaxed = U"他她我你孩宝人小";
+
 // The first row that fits decides.
 constexpr ContextRule kRules[] = {
     // A line, counted: 一行字.
@@ -77,6 +84,12 @@ constexpr ContextRule kRules[] = {
     // word list has 钉在 and 铺满 as words, read as the nail and the shop.
     {U'钉', "ding4", Standing::kAloneOrWordStart, U"", U"", false, false, true, kAfterPlacing},
     {U'铺', "pu1", Standing::kAloneOrWordStart, U"", U"", false, false, true, kAfterPlacing},
+    // To ladle, not abundant: 盛饭.
+    {U'盛', "cheng2", Standing::kAloneOrWordStart, U"", U"", false, false, true, kLadled},
+    // To scatter, not to let go: 撒上糖, not 撒手.
+    {U'撒', "sa3", Standing::kAloneOrWordStart, U"", U"", false, false, true, kAfterScattering},
+    // To coax, not an uproar: 哄孩子.
+    {U'哄', "hong3", Standing::kAloneOrWordStart, U"", U"", false, false, true, kCoaxed},
     // To sew, not a seam: 缝好, 缝上扣子.
     {U'缝', "feng2", Standing::kAloneOrWordStart, U"", U"", false, false, true, kAfterSewing},
 };
