@@ -403,6 +403,7 @@ class Builder {
       // Where Choose settled a tie by a neutral tone or a reading kept by
       // hand, the character is settled.
       word_open[chars] = OpenAt(chars, candidates, words[chars]);
+      SettleByShorterWords(chars, words, word_open[chars]);
       for (std::size_t i = 0; i < chars.size(); ++i) {
         const auto alone = corrected_chars_.find(chars[i]);
         if (Tone(words[chars][i]) == '5' ||
@@ -572,6 +573,41 @@ class Builder {
     for (std::size_t i = 0; i < shorter->second.size(); ++i) {
       if (Tone(shorter->second[i]) == '5' && Letters(shorter->second[i]) == Letters(readings[i])) {
         readings[i] = shorter->second[i];
+      }
+    }
+  }
+
+  // A character the list leaves open in a word is tied, kept unless the
+  // model is much surer, where a shorter word that the longer one starts or
+  // ends with gives it one reading, and the longer took it: 很高兴 ties
+  // xing1 and xing4, 高兴 is xing4.
+  void SettleByShorterWords(const std::u16string& chars,
+                            const std::map<std::u16string, Readings>& words,
+                            std::vector<std::uint8_t>& open) const {
+    const Readings& chosen = words.at(chars);
+    const auto settle = [&](const Readings& shorter, std::size_t start) {
+      for (std::size_t i = 0; i < shorter.size(); ++i) {
+        if (open[start + i] == reading::table::kOpen && chosen[start + i] == shorter[i]) {
+          open[start + i] = reading::table::kTied;
+        }
+      }
+    };
+    for (std::size_t length = chars.size() - 1; length >= 2; --length) {
+      const auto found = word_candidates_.find(chars.substr(0, length));
+      if (found != word_candidates_.end()) {
+        if (const Readings* likeliest = Likeliest(found->second); likeliest != nullptr) {
+          settle(*likeliest, 0);
+        }
+        break;
+      }
+    }
+    for (std::size_t start = 1; start + 2 <= chars.size(); ++start) {
+      const auto found = word_candidates_.find(chars.substr(start));
+      if (found != word_candidates_.end()) {
+        if (const Readings* likeliest = Likeliest(found->second); likeliest != nullptr) {
+          settle(*likeliest, start);
+        }
+        break;
       }
     }
   }
