@@ -64,6 +64,9 @@ constexpr ContextRule kRules[] = {
     {U'行', "hang2", Standing::kAloneOrWordEnd, kCounts, U"", false, true, false},
     // Must: 我得走了.
     {U'得', "dei3", Standing::kAloneOrWordEnd, kSubjects, U"", false, true, true},
+    // Also where the list makes a word of it and the going (我得去, 你得走);
+    // 我得到 is getting.
+    {U'得', "dei3", Standing::kAloneOrWordStart, kSubjects, U"", false, true, true, U"去走"},
     // The complement's particle: 跑得快.
     {U'得', "de5", Standing::kAlone, U"", U"", false, true, true},
     // For someone: 为他高兴. Where 为 is "to be" or "as" (以他为荣, 选他为

@@ -21,6 +21,10 @@ char ToneAt(const PinyinTable& table, const HanRun& run, std::size_t i) {
   return text.empty() ? 0 : text.back();
 }
 
+// Words that point before 一, which is counted and changes its tone even at
+// the end of their word: 这一次 yi2, 每一天 yi4.
+constexpr std::u32string_view kPointing = U"这那哪每";
+
 }  // namespace
 
 void ChangeTones(const PinyinTable& table, HanRun& run) {
@@ -46,7 +50,8 @@ void ChangeTones(const PinyinTable& table, HanRun& run) {
       Set(table, run[i], after == 0 ? "yi1" : changed);  // 一百, 1个, whatever words are found
     } else if (repeated) {
       Set(table, run[i], "yi5");
-    } else if (after == 0 || run[i].word_end || before == U'第') {
+    } else if (after == 0 || (run[i].word_end && kPointing.find(before) == kPointing.npos) ||
+               before == U'第') {
       Set(table, run[i], "yi1");  // 统一, 第一名, and at a pause
     } else {
       Set(table, run[i], changed);
