@@ -64,6 +64,11 @@ constexpr double kAlonePreference = 2.0;
 // says 夹子 jia1 and 藏有 cang2. Scores this close are even.
 constexpr double kEven = 1e-9;
 
+// What a verb can come to after 得 (看得见, 受得了, 差得多), and what comes
+// before 得 without being a verb (不得了, 已得到).
+constexpr std::u16string_view kComplements = u"了到见出起住过通着清上下来去动完懂开好多透惯";
+constexpr std::u16string_view kNotVerbs = u"不一已只才可非";
+
 // Words of place that follow a noun: 箱子里, 桌子上.
 constexpr std::u16string_view kPlaceWords = u"里上下中内外前后边旁";
 
@@ -404,6 +409,7 @@ class Builder {
       // hand, the character is settled.
       word_open[chars] = OpenAt(chars, candidates, words[chars]);
       SettleByShorterWords(chars, words, word_open[chars]);
+      ReadPotentialComplement(chars, words[chars], word_open[chars]);
       for (std::size_t i = 0; i < chars.size(); ++i) {
         const auto alone = corrected_chars_.find(chars[i]);
         if (Tone(words[chars][i]) == '5' ||
@@ -434,6 +440,27 @@ class Builder {
                     word_open[chars].end(), reading::table::kKept);
           break;
         }
+      }
+      // And a corrected word's neutral tones carry into the longer words
+      // that start with it, where the list has the same syllable in full:
+      // 喜欢你 as 喜欢 (huan5). Words that are more than the shorter one and
+      // something after it are kept by hand (东西方).
+      if (corrected_words_.contains(chars)) {
+        continue;
+      }
+      for (std::size_t length = chars.size() - 1; length >= 2; --length) {
+        const auto corrected = corrected_words_.find(chars.substr(0, length));
+        if (corrected == corrected_words_.end()) {
+          continue;
+        }
+        for (std::size_t i = 0; i < length; ++i) {
+          if (Tone(corrected->second[i]) == '5' &&
+              Letters(corrected->second[i]) == Letters(readings[i])) {
+            readings[i] = corrected->second[i];
+            word_open[chars][i] = reading::table::kKept;
+          }
+        }
+        break;
       }
     }
 
@@ -609,6 +636,25 @@ class Builder {
         }
         break;
       }
+    }
+  }
+
+  // 得 between a verb and what it can come to is the neutral de5: 看得见,
+  // 受得了, 行得通. The list, from Taiwan, reads many such words de2. Not
+  // after a word that is not a verb (不得已, 已得到), nor in names (彼得堡,
+  // 所得税), which end in something else.
+  void ReadPotentialComplement(const std::u16string& chars, Readings& readings,
+                               std::vector<std::uint8_t>& open) {
+    if (chars.size() != 3 || chars[1] != u'得' ||
+        kComplements.find(chars[2]) == std::u16string_view::npos ||
+        kNotVerbs.find(chars[0]) != std::u16string_view::npos) {
+      return;
+    }
+    readings[1] = Intern("de5");
+    open[1] = reading::table::kSettled;
+    if (chars[2] == u'了') {
+      readings[2] = Intern("liao3");  // 受得了
+      open[2] = reading::table::kSettled;
     }
   }
 
@@ -872,7 +918,8 @@ class Builder {
       // full tones: it does not count the neutral tones of words.
       const bool even = best != nullptr && std::abs(score - best_score) <= kEven &&
                         SameNeutrals(readings, *best);
-      if (even ? in_text > best_in_text + kEven : score > best_score) {
+      if (even && std::abs(in_text - best_in_text) > kEven ? in_text > best_in_text
+                                                           : score > best_score) {
         best_score = score;
         best_in_text = in_text;
         best = &readings;
