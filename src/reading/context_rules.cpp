@@ -97,6 +97,47 @@ constexpr ContextRule kRules[] = {
     {U'缝', "feng2", Standing::kAloneOrWordStart, U"", U"", false, false, true, kAfterSewing},
 };
 
+// Characters whose reading as a family name differs from their common one,
+// read so after 姓 and before a title: 他姓仇 qiu2, 曾先生 zeng1.
+struct Surname {
+  char32_t c;
+  const char* reading;
+};
+constexpr Surname kSurnames[] = {
+    {U'仇', "qiu2"}, {U'查', "zha1"},  {U'区', "ou1"},  {U'解', "xie4"},  {U'盖', "ge3"},
+    {U'曾', "zeng1"}, {U'单', "shan4"}, {U'朴', "piao2"}, {U'尉', "yu4"},  {U'缪', "miao4"},
+    {U'种', "chong2"}, {U'覃', "qin2"}, {U'翟', "zhai2"}, {U'折', "she2"},
+    {U'纪', "ji3"},  {U'华', "hua4"},  {U'任', "ren2"},  {U'燕', "yan1"},  {U'秘', "bi4"},
+};
+// Titles after a family name.
+constexpr std::u32string_view kTitles[] = {U"先生", U"女士", U"小姐", U"老师", U"教授", U"师傅"};
+
+// The reading of run[i] as a family name where its context says it is one;
+// null where it does not.
+const char* SurnameReading(const HanRun& run, std::size_t i) {
+  const HanChar& at = run[i];
+  const bool word_start = !at.kept && (i == 0 || run[i - 1].alone || run[i - 1].word_end);
+  if (!(at.alone || word_start)) {
+    return nullptr;
+  }
+  const Surname* surname = nullptr;
+  for (const Surname& s : kSurnames) {
+    surname = s.c == at.c ? &s : surname;
+  }
+  if (surname == nullptr) {
+    return nullptr;
+  }
+  if (i > 0 && run[i - 1].c == U'姓') {
+    return surname->reading;
+  }
+  for (const std::u32string_view title : kTitles) {
+    if (i + title.size() < run.size() && run[i + 1].c == title[0] && run[i + 2].c == title[1]) {
+      return surname->reading;
+    }
+  }
+  return nullptr;
+}
+
 bool Fits(const ContextRule& rule, const HanRun& run, std::size_t i) {
   const HanChar& at = run[i];
   const bool word_start = !at.alone && !at.kept && (i == 0 || run[i - 1].alone || run[i - 1].word_end);
@@ -118,6 +159,13 @@ bool Fits(const ContextRule& rule, const HanRun& run, std::size_t i) {
 
 void ApplyContextRules(const PinyinTable& table, HanRun& run, std::vector<bool>& settled) {
   for (std::size_t i = 0; i < run.size(); ++i) {
+    if (const char* reading = SurnameReading(run, i); reading != nullptr) {
+      if (const Syllable s = table.Find(reading); s != 0) {
+        run[i].syllable = s;
+        settled[i] = true;
+      }
+      continue;
+    }
     for (const ContextRule& rule : kRules) {
       if (Fits(rule, run, i)) {
         if (const Syllable s = table.Find(rule.reading); s != 0) {
