@@ -7,9 +7,9 @@ namespace {
 
 // Where the character stands in the run's words.
 enum class Standing {
-  kAlone,           // a word of its own
-  kAloneOrWordEnd,  // a word of its own or the end of a longer one
-  kAloneOrOpen,     // a word of its own or one its word leaves open
+  kAlone,             // a word of its own
+  kAloneOrWordEnd,    // a word of its own or the end of a longer one
+  kAloneOrOpen,       // a word of its own or one its word leaves open
   kAloneOrWordStart,  // a word of its own or the start of a longer one
 };
 
@@ -104,10 +104,10 @@ struct Surname {
   const char* reading;
 };
 constexpr Surname kSurnames[] = {
-    {U'仇', "qiu2"}, {U'查', "zha1"},  {U'区', "ou1"},  {U'解', "xie4"},  {U'盖', "ge3"},
-    {U'曾', "zeng1"}, {U'单', "shan4"}, {U'朴', "piao2"}, {U'尉', "yu4"},  {U'缪', "miao4"},
-    {U'种', "chong2"}, {U'覃', "qin2"}, {U'翟', "zhai2"}, {U'折', "she2"},
-    {U'纪', "ji3"},  {U'华', "hua4"},  {U'任', "ren2"},  {U'燕', "yan1"},  {U'秘', "bi4"},
+    {U'仇', "qiu2"},   {U'查', "zha1"},  {U'区', "ou1"},   {U'解', "xie4"}, {U'盖', "ge3"},
+    {U'曾', "zeng1"},  {U'单', "shan4"}, {U'朴', "piao2"}, {U'尉', "yu4"},  {U'缪', "miao4"},
+    {U'种', "chong2"}, {U'覃', "qin2"},  {U'翟', "zhai2"}, {U'折', "she2"}, {U'纪', "ji3"},
+    {U'华', "hua4"},   {U'任', "ren2"},  {U'燕', "yan1"},  {U'秘', "bi4"},
 };
 // Titles after a family name.
 constexpr std::u32string_view kTitles[] = {U"先生", U"女士", U"小姐", U"老师", U"教授", U"师傅"};
@@ -140,7 +140,8 @@ const char* SurnameReading(const HanRun& run, std::size_t i) {
 
 bool Fits(const ContextRule& rule, const HanRun& run, std::size_t i) {
   const HanChar& at = run[i];
-  const bool word_start = !at.alone && !at.kept && (i == 0 || run[i - 1].alone || run[i - 1].word_end);
+  const bool word_start =
+      !at.alone && !at.kept && (i == 0 || run[i - 1].alone || run[i - 1].word_end);
   const bool standing = at.alone || (rule.standing == Standing::kAloneOrWordEnd && at.word_end) ||
                         (rule.standing == Standing::kAloneOrOpen && at.open) ||
                         (rule.standing == Standing::kAloneOrWordStart && word_start);

@@ -916,8 +916,8 @@ class Builder {
       }
       // Running text tells apart only what the list leaves even, between
       // full tones: it does not count the neutral tones of words.
-      const bool even = best != nullptr && std::abs(score - best_score) <= kEven &&
-                        SameNeutrals(readings, *best);
+      const bool even =
+          best != nullptr && std::abs(score - best_score) <= kEven && SameNeutrals(readings, *best);
       if (even && std::abs(in_text - best_in_text) > kEven ? in_text > best_in_text
                                                            : score > best_score) {
         best_score = score;
