@@ -109,13 +109,19 @@ constexpr Surname kSurnames[] = {
     {U'种', "chong2"}, {U'覃', "qin2"},  {U'翟', "zhai2"}, {U'折', "she2"}, {U'纪', "ji3"},
     {U'华', "hua4"},   {U'任', "ren2"},  {U'燕', "yan1"},  {U'秘', "bi4"},
 };
-// Titles after a family name.
+// Titles after a family name, and the characters they start with.
 constexpr std::u32string_view kTitles[] = {U"先生", U"女士", U"小姐", U"老师", U"教授", U"师傅"};
+constexpr std::u32string_view kTitleStarts = U"先女小老教师";
 
 // The reading of run[i] as a family name where its context says it is one;
 // null where it does not.
 const char* SurnameReading(const HanRun& run, std::size_t i) {
   const HanChar& at = run[i];
+  const bool named = (i > 0 && run[i - 1].c == U'姓') ||
+                     (i + 2 < run.size() && kTitleStarts.find(run[i + 1].c) != kTitleStarts.npos);
+  if (!named) {
+    return nullptr;
+  }
   const bool word_start = !at.kept && (i == 0 || run[i - 1].alone || run[i - 1].word_end);
   if (!(at.alone || word_start)) {
     return nullptr;
@@ -140,6 +146,9 @@ const char* SurnameReading(const HanRun& run, std::size_t i) {
 
 bool Fits(const ContextRule& rule, const HanRun& run, std::size_t i) {
   const HanChar& at = run[i];
+  if (at.c != rule.c) {
+    return false;
+  }
   const bool word_start =
       !at.alone && !at.kept && (i == 0 || run[i - 1].alone || run[i - 1].word_end);
   const bool standing = at.alone || (rule.standing == Standing::kAloneOrWordEnd && at.word_end) ||
