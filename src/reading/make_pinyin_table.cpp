@@ -443,8 +443,8 @@ class Builder {
       }
       // And a corrected word's neutral tones carry into the longer words
       // that start with it, where the list has the same syllable in full:
-      // 喜欢你 as 喜欢 (huan5). Words that are more than the shorter one and
-      // something after it are kept by hand (东西方).
+      // 喜欢你 as 喜欢 (huan5). A longer word in which the same characters
+      // are another word is kept by hand (东西方, east and west).
       if (corrected_words_.contains(chars)) {
         continue;
       }
