@@ -1,5 +1,7 @@
 #include "context_rules.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace reading {
@@ -113,32 +115,31 @@ constexpr Surname kSurnames[] = {
 constexpr std::u32string_view kTitles[] = {U"先生", U"女士", U"小姐", U"老师", U"教授", U"师傅"};
 constexpr std::u32string_view kTitleStarts = U"先女小老教师";
 
+// Whether run[i] is a word of its own or starts a longer one that is not
+// kept by hand.
+bool AloneOrStartsWord(const HanRun& run, std::size_t i) {
+  return run[i].alone || (!run[i].kept && (i == 0 || run[i - 1].alone || run[i - 1].word_end));
+}
+
+// Whether a title follows run[i]: 曾先生.
+bool BeforeTitle(const HanRun& run, std::size_t i) {
+  if (i + 2 >= run.size() || kTitleStarts.find(run[i + 1].c) == kTitleStarts.npos) {
+    return false;
+  }
+  return std::any_of(std::begin(kTitles), std::end(kTitles), [&](std::u32string_view title) {
+    return run[i + 1].c == title[0] && run[i + 2].c == title[1];
+  });
+}
+
 // The reading of run[i] as a family name where its context says it is one;
 // null where it does not.
 const char* SurnameReading(const HanRun& run, std::size_t i) {
-  const HanChar& at = run[i];
-  const bool named = (i > 0 && run[i - 1].c == U'姓') ||
-                     (i + 2 < run.size() && kTitleStarts.find(run[i + 1].c) != kTitleStarts.npos);
-  if (!named) {
+  if (!((i > 0 && run[i - 1].c == U'姓') || BeforeTitle(run, i)) || !AloneOrStartsWord(run, i)) {
     return nullptr;
   }
-  const bool word_start = !at.kept && (i == 0 || run[i - 1].alone || run[i - 1].word_end);
-  if (!(at.alone || word_start)) {
-    return nullptr;
-  }
-  const Surname* surname = nullptr;
-  for (const Surname& s : kSurnames) {
-    surname = s.c == at.c ? &s : surname;
-  }
-  if (surname == nullptr) {
-    return nullptr;
-  }
-  if (i > 0 && run[i - 1].c == U'姓') {
-    return surname->reading;
-  }
-  for (const std::u32string_view title : kTitles) {
-    if (i + title.size() < run.size() && run[i + 1].c == title[0] && run[i + 2].c == title[1]) {
-      return surname->reading;
+  for (const Surname& surname : kSurnames) {
+    if (surname.c == run[i].c) {
+      return surname.reading;
     }
   }
   return nullptr;
@@ -149,15 +150,12 @@ bool Fits(const ContextRule& rule, const HanRun& run, std::size_t i) {
   if (at.c != rule.c) {
     return false;
   }
-  const bool word_start =
-      !at.alone && !at.kept && (i == 0 || run[i - 1].alone || run[i - 1].word_end);
   const bool standing = at.alone || (rule.standing == Standing::kAloneOrWordEnd && at.word_end) ||
                         (rule.standing == Standing::kAloneOrOpen && at.open) ||
-                        (rule.standing == Standing::kAloneOrWordStart && word_start);
+                        (rule.standing == Standing::kAloneOrWordStart && AloneOrStartsWord(run, i));
   const char32_t before = i > 0 ? run[i - 1].c : 0;
   const char32_t after = i + 1 < run.size() ? run[i + 1].c : 0;
-  return at.c == rule.c && standing && (!rule.needs_before || i > 0) &&
-         (!rule.needs_after || i + 1 < run.size()) &&
+  return standing && (!rule.needs_before || i > 0) && (!rule.needs_after || i + 1 < run.size()) &&
          (rule.before.empty() || (before != 0 && rule.before.find(before) != rule.before.npos)) &&
          (before == 0 || rule.not_before.find(before) == rule.not_before.npos) &&
          (!rule.after_longer_word || (i > 0 && run[i - 1].word_end)) &&
@@ -165,25 +163,30 @@ bool Fits(const ContextRule& rule, const HanRun& run, std::size_t i) {
          (!rule.last || after == 0);
 }
 
+// The reading the first row that fits gives run[i]; null where none fits.
+const char* RuleReading(const HanRun& run, std::size_t i) {
+  for (const ContextRule& rule : kRules) {
+    if (Fits(rule, run, i)) {
+      return rule.reading;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void ApplyContextRules(const PinyinTable& table, HanRun& run, std::vector<bool>& settled) {
   for (std::size_t i = 0; i < run.size(); ++i) {
-    if (const char* reading = SurnameReading(run, i); reading != nullptr) {
-      if (const Syllable s = table.Find(reading); s != 0) {
-        run[i].syllable = s;
-        settled[i] = true;
-      }
+    const char* reading = SurnameReading(run, i);
+    if (reading == nullptr) {
+      reading = RuleReading(run, i);
+    }
+    if (reading == nullptr) {
       continue;
     }
-    for (const ContextRule& rule : kRules) {
-      if (Fits(rule, run, i)) {
-        if (const Syllable s = table.Find(rule.reading); s != 0) {
-          run[i].syllable = s;
-          settled[i] = true;
-        }
-        break;
-      }
+    if (const Syllable s = table.Find(reading); s != 0) {
+      run[i].syllable = s;
+      settled[i] = true;
     }
   }
 }

@@ -454,8 +454,7 @@ class Builder {
           continue;
         }
         for (std::size_t i = 0; i < length; ++i) {
-          if (Tone(corrected->second[i]) == '5' &&
-              Letters(corrected->second[i]) == Letters(readings[i])) {
+          if (LighterOf(corrected->second[i], readings[i])) {
             readings[i] = corrected->second[i];
             word_open[chars][i] = reading::table::kKept;
           }
@@ -598,7 +597,7 @@ class Builder {
     }
     Readings& readings = words[chars];
     for (std::size_t i = 0; i < shorter->second.size(); ++i) {
-      if (Tone(shorter->second[i]) == '5' && Letters(shorter->second[i]) == Letters(readings[i])) {
+      if (LighterOf(shorter->second[i], readings[i])) {
         readings[i] = shorter->second[i];
       }
     }
@@ -656,6 +655,12 @@ class Builder {
       readings[2] = Intern("liao3");  // 受得了
       open[2] = reading::table::kSettled;
     }
+  }
+
+  // Whether syllable a is syllable b said with the neutral tone, which a
+  // shorter word's a carries into the longer word's b: 箱子 zi5 into 箱子里.
+  bool LighterOf(std::uint16_t a, std::uint16_t b) const {
+    return Tone(a) == '5' && Letters(a) == Letters(b);
   }
 
   // Whether two readings of a word have neutral tones at the same places.
