@@ -60,6 +60,14 @@ constexpr std::u32string_view kAfterScattering = U"上在满入进遍到";
 // Who is coaxed: 哄孩子睡觉, 哄他开心.
 constexpr std::u32string_view kCoaxed = U"他她我你孩宝人小";
 
+// What leaves someone dazed: 搞蒙了, 吓蒙了.
+constexpr std::u32string_view kDazing = U"搞弄听看吓打问绕说";
+
+// Directions that 边 follows as the neutral ending of a word of place: 左边,
+// 西南边; and those that 面 follows so: 上面, 里面 (but 东面, 对面 in full).
+constexpr std::u32string_view kSidesBeforeBian = U"上下左右前后里外东西南北";
+constexpr std::u32string_view kSidesBeforeMian = U"上下前后里外";
+
 // The first row that fits decides.
 constexpr ContextRule kRules[] = {
     // A line, counted: 一行字.
@@ -97,6 +105,12 @@ constexpr ContextRule kRules[] = {
     {U'哄', "hong3", Standing::kAloneOrWordStart, U"", U"", false, false, true, kCoaxed},
     // To sew, not a seam: 缝好, 缝上扣子.
     {U'缝', "feng2", Standing::kAloneOrWordStart, U"", U"", false, false, true, kAfterSewing},
+    // Dazed, not covered: 搞蒙了, not 蒙了一层灰.
+    {U'蒙', "meng1", Standing::kAloneOrWordStart, kDazing, U"", false, true, true, U"了"},
+    // Where something is, with a neutral ending: 右边, 西南边, 里面; not the
+    // edge or the face of 北边境, 下面条.
+    {U'边', "bian5", Standing::kAloneOrWordEnd, kSidesBeforeBian, U"", false, true, false},
+    {U'面', "mian5", Standing::kAloneOrWordEnd, kSidesBeforeMian, U"", false, true, false},
 };
 
 // Characters whose reading as a family name differs from their common one,

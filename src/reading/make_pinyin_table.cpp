@@ -4,11 +4,12 @@
 // the Unihan readings, and the hand-kept corrections (lines
 // "words<TAB>syllables"). Unihan gives the readings of today's mainland
 // standard (kTGHZ2013, else kXHC1983), over the Taiwanese ones of the word
-// list (星期 qi2, 垃圾 le4 se4), a reading (kMandarin) for the characters the
-// list lacks, and how often each reading of a common character is used in
-// running text (kHanyuPinlu, counted in a corpus of modern Mandarin), which
-// decides the reading a character takes standing alone where the word list,
-// weighing it as a word of its own, does not clearly prefer one.
+// list (星期 qi2, 垃圾 le4 se4), the customary reading (kMandarin) of the
+// characters the list lacks or whose readings it weighs alike, and how often
+// each reading of a common character is used in running text (kHanyuPinlu,
+// counted in a corpus of modern Mandarin), which decides the reading a
+// character takes standing alone where the word list, weighing it as a word
+// of its own, does not clearly prefer one.
 //
 // The table holds no reading that a model chose: a word's reading is the
 // list's, and the polyphone model reads, in its sentence, only what the
@@ -316,9 +317,9 @@ class Builder {
         }
       }
       const auto listed = char_weights_.find(c);
-      char_reading[c] = Heaviest(!full_tones.empty()             ? full_tones
-                                 : listed != char_weights_.end() ? listed->second
-                                                                 : weights);
+      char_reading[c] = Customary(c, !full_tones.empty()             ? full_tones
+                                     : listed != char_weights_.end() ? listed->second
+                                                                     : weights);
     }
     // A character's reading standing alone is the one the word list gives
     // it as a word of its own, where the list clearly prefers one of
@@ -443,8 +444,10 @@ class Builder {
       }
       // And a corrected word's neutral tones carry into the longer words
       // that start with it, where the list has the same syllable in full:
-      // 喜欢你 as 喜欢 (huan5). A longer word in which the same characters
-      // are another word is kept by hand (东西方, east and west).
+      // 喜欢你 as 喜欢 (huan5); so do its readings where the list ties the
+      // longer word's between them and others: 煞车失灵 as 煞车 (sha1). A
+      // longer word in which the same characters are another word is kept
+      // by hand (东西方, east and west).
       if (corrected_words_.contains(chars)) {
         continue;
       }
@@ -454,7 +457,10 @@ class Builder {
           continue;
         }
         for (std::size_t i = 0; i < length; ++i) {
-          if (LighterOf(corrected->second[i], readings[i])) {
+          const std::uint8_t open = word_open[chars][i];
+          if (LighterOf(corrected->second[i], readings[i]) ||
+              ((open == reading::table::kOpen || open == reading::table::kTied) &&
+               ListedAt(chars, i, corrected->second[i]))) {
             readings[i] = corrected->second[i];
             word_open[chars][i] = reading::table::kKept;
           }
@@ -657,6 +663,14 @@ class Builder {
     }
   }
 
+  // Whether the word list gives the word's character at i the reading.
+  bool ListedAt(const std::u16string& chars, std::size_t i, std::uint16_t reading) const {
+    const auto found = word_candidates_.find(chars);
+    return found != word_candidates_.end() &&
+           std::any_of(found->second.begin(), found->second.end(),
+                       [&](const auto& candidate) { return candidate.first[i] == reading; });
+  }
+
   // Whether syllable a is syllable b said with the neutral tone, which a
   // shorter word's a carries into the longer word's b: 箱子 zi5 into 箱子里.
   bool LighterOf(std::uint16_t a, std::uint16_t b) const {
@@ -735,6 +749,22 @@ class Builder {
       }
     }
     return heaviest;
+  }
+
+  // The heaviest of c's readings; where others weigh the same, the one
+  // Unihan calls the customary reading on the mainland (kMandarin): the word
+  // list weighs 楷 jie1 and kai3, and 熨 yu4 and yun4, alike, which leaves
+  // no other sign of what the character says alone.
+  std::uint16_t Customary(char16_t c, const std::map<std::uint16_t, double>& weights) const {
+    const std::uint16_t heaviest = Heaviest(weights);
+    const auto customary = unihan_reading_.find(c);
+    if (customary == unihan_reading_.end()) {
+      return heaviest;
+    }
+    const auto found = weights.find(Mainland(c, customary->second));
+    return found != weights.end() && found->second >= weights.at(heaviest) * (1 - kEven)
+               ? found->first
+               : heaviest;
   }
 
   static std::uint16_t Heaviest(const std::map<std::uint16_t, double>& weights) {

@@ -148,6 +148,11 @@ TEST_F(ReadingTest, LoneCharactersTakeTheStandardReading) {
       {u"甚", "shen4"},
       {u"姐", "jie3"},
       {u"李", "li3"},
+      // Where the word list weighs two readings alike, the customary one.
+      {u"楷", "kai3"},
+      {u"熨", "yun4"},
+      {u"疟", "nve4"},
+      {u"铛", "dang1"},
   });
 }
 
