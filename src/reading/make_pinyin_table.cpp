@@ -442,12 +442,10 @@ class Builder {
           break;
         }
       }
-      // And a corrected word's neutral tones carry into the longer words
-      // that start with it, where the list has the same syllable in full:
-      // 喜欢你 as 喜欢 (huan5); so do its readings where the list ties the
-      // longer word's between them and others: 煞车失灵 as 煞车 (sha1). A
-      // longer word in which the same characters are another word is kept
-      // by hand (东西方, east and west).
+      // And a corrected word's readings carry into the longer words that
+      // start with it: 喜欢你 as 喜欢 (huan5), 孤儿院 as 孤儿 (er2), 济宁市
+      // as 济宁 (ji3). A longer word in which the same characters are
+      // another word is kept by hand (东西方, east and west; 便宜行事).
       if (corrected_words_.contains(chars)) {
         continue;
       }
@@ -456,15 +454,10 @@ class Builder {
         if (corrected == corrected_words_.end()) {
           continue;
         }
-        for (std::size_t i = 0; i < length; ++i) {
-          const std::uint8_t open = word_open[chars][i];
-          if (LighterOf(corrected->second[i], readings[i]) ||
-              ((open == reading::table::kOpen || open == reading::table::kTied) &&
-               ListedAt(chars, i, corrected->second[i]))) {
-            readings[i] = corrected->second[i];
-            word_open[chars][i] = reading::table::kKept;
-          }
-        }
+        std::copy(corrected->second.begin(), corrected->second.end(), readings.begin());
+        std::fill(word_open[chars].begin(),
+                  word_open[chars].begin() + static_cast<std::ptrdiff_t>(length),
+                  reading::table::kKept);
         break;
       }
     }
@@ -661,14 +654,6 @@ class Builder {
       readings[2] = Intern("liao3");  // 受得了
       open[2] = reading::table::kSettled;
     }
-  }
-
-  // Whether the word list gives the word's character at i the reading.
-  bool ListedAt(const std::u16string& chars, std::size_t i, std::uint16_t reading) const {
-    const auto found = word_candidates_.find(chars);
-    return found != word_candidates_.end() &&
-           std::any_of(found->second.begin(), found->second.end(),
-                       [&](const auto& candidate) { return candidate.first[i] == reading; });
   }
 
   // Whether syllable a is syllable b said with the neutral tone, which a
