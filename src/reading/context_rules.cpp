@@ -106,9 +106,9 @@ constexpr ContextRule kRules[] = {
     // To sew, not a seam: 缝好, 缝上扣子.
     {U'缝', "feng2", Standing::kAloneOrWordStart, U"", U"", false, false, true, kAfterSewing},
     // Standing alone, 刨 is to dig (刨坑, 刨土) unless wood is planed (刨木板,
-    // 刨平); the model, which learnt it from its words (刨床), reads it as
-    // the plane.
-    {U'刨', "bao4", Standing::kAlone, U"", U"", false, false, true, U"木板平光"},
+    // 刨平) or it is the plane's blade or body (刨刃, 刨身); the model, which
+    // learnt it from its words (刨床), reads it as the plane.
+    {U'刨', "bao4", Standing::kAlone, U"", U"", false, false, true, U"木板平光刃身"},
     {U'刨', "pao2", Standing::kAlone, U"", U"", false, false, false},
     // Dazed, not covered: 搞蒙了, not 蒙了一层灰.
     {U'蒙', "meng1", Standing::kAloneOrWordStart, kDazing, U"", false, true, true, U"了"},
